@@ -1,0 +1,100 @@
+#include "app/value_dialogs.h"
+
+#include "app/hex_entry.h"
+#include "link/target_state.h"
+#include "resources/resource_ids.h"
+
+namespace {
+constexpr int EntryBufferSize = 25; // the first 24 characters count
+
+void showValue(DialogHandle dialog, int itemId, uint32_t value)
+{
+    char text[EntryBufferSize];
+    formatHexEntry(value, text);
+    platform().setItemText(dialog, itemId, text);
+}
+
+int32_t readEntry(DialogHandle dialog, int itemId)
+{
+    char text[EntryBufferSize];
+    platform().getItemText(dialog, itemId, text, EntryBufferSize);
+    return parseHexEntry(text);
+}
+
+// One field in edit 1003: shown on opening, stored on OK.
+struct SingleField {
+    uint32_t (*read)();
+    void (*store)(int32_t value);
+};
+
+bool runSingleField(const SingleField& field, DialogHandle dialog, DialogEvent event, int controlId)
+{
+    if (event == DialogEvent::Init) {
+        showValue(dialog, ControlAddressEdit, field.read());
+        platform().focusItem(dialog, ControlAddressEdit);
+        return false;
+    }
+    if (controlId == ControlOk) {
+        field.store(readEntry(dialog, ControlAddressEdit));
+        platform().endDialog(dialog, DialogOk);
+        return true;
+    }
+    if (controlId == ControlCancel) {
+        platform().endDialog(dialog, DialogCancel);
+        return true;
+    }
+    return false;
+}
+
+TargetState& ts = targetState;
+
+constexpr SingleField dumpAddressField{
+    [] { return readWordField(ts.dumpAddress); },
+    [](int32_t value) { storeWordField(ts.dumpAddress, value); },
+};
+constexpr SingleField breakpointField{
+    [] { return static_cast<uint32_t>(ts.breakpointAddress); },
+    [](int32_t value) { ts.breakpointAddress = value; },
+};
+constexpr SingleField bankField{
+    [] { return readWordField(ts.bankValue); },
+    [](int32_t value) { storeWordField(ts.bankValue, value); },
+};
+} // namespace
+
+bool memoryDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
+{
+    return runSingleField(dumpAddressField, dialog, event, controlId);
+}
+
+bool breakpointDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
+{
+    return runSingleField(breakpointField, dialog, event, controlId);
+}
+
+bool bankDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
+{
+    return runSingleField(bankField, dialog, event, controlId);
+}
+
+bool writeByteDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
+{
+    if (event == DialogEvent::Init) {
+        showValue(dialog, ControlValueEdit, readWordField(ts.writeValue));
+        showValue(dialog, ControlAddressEdit, readWordField(ts.writeAddress));
+        // The cursor starts in "Value", the field that changes most.
+        platform().focusItem(dialog, ControlValueEdit);
+        return false;
+    }
+    if (controlId == ControlOk) {
+        storeWordField(ts.writeAddress, readEntry(dialog, ControlAddressEdit));
+        storeWordField(ts.writeValue, readEntry(dialog, ControlValueEdit));
+        platform().endDialog(dialog, DialogOk);
+        return true;
+    }
+    if (controlId == ControlCancel) {
+        platform().endDialog(dialog, DialogCancel);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The reply states of erasing, programming and uploading.
+
+#include <cstdint>
+
+// Reads a byte in the states Programming, EraseIssue, EraseAdvance,
+// EraseParameterIssue, EraseParameterDone, UploadBlock, UploadSkip and
+// UploadTail; returns how many held bytes to keep.
+int32_t handleFlashReplyByte(uint8_t* buffer, int32_t count);
+
+// A command arms another reply state: an upload under way is dropped (its
+// temporary file removed, the read count put back to 100 bytes).
+void abandonFlashTransaction();

@@ -1,0 +1,29 @@
+#pragma once
+// The serial link to the board's monitor: opened once, raw 8N1 at 115200 baud
+// with no flow control; reads never wait and take at most one byte.
+
+#include <cstdint>
+
+using SerialLink = int;
+constexpr SerialLink InvalidSerialLink = -1;
+
+// Opens COM n for the port character n ('1' is the first serial port).
+SerialLink openSerialLink(char portCharacter);
+// Opens the serial device at `path` (a USB adapter, a pseudo-terminal).
+SerialLink openSerialLinkAt(const char* path);
+void configureSerialPort(SerialLink link, int baudRate);
+
+// Hands over every byte, in order, in one call; returns the count written.
+int serialWrite(SerialLink link, const uint8_t* bytes, int count);
+// Stores one received byte and returns 1, or returns 0 at once when none is there.
+int serialReadByte(SerialLink link, uint8_t* destination);
+// Waits at most `milliseconds` for a byte to arrive; true when one is there.
+bool serialWaitReadable(SerialLink link, int milliseconds);
+
+// The device path for the port character n.
+const char* serialDevicePath(char portCharacter);
+// Why the last opening failed, in the system's words.
+const char* serialOpenError();
+
+// The program's link, opened at start-up.
+extern SerialLink serialLink;

@@ -1,0 +1,145 @@
+// The serial link on POSIX terminals (termios).
+#include "link/serial_link.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+SerialLink serialLink = InvalidSerialLink;
+
+namespace {
+char openErrorText[256] = "";
+
+void rememberOpenError(const char* what, int error)
+{
+    std::snprintf(openErrorText, sizeof openErrorText, "%s: %s", what, std::strerror(error));
+}
+
+speed_t speedFor(int baudRate)
+{
+    switch (baudRate) {
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    default: return B115200;
+    }
+}
+} // namespace
+
+const char* serialDevicePath(char portCharacter)
+{
+    // COM n is the n-th serial port, /dev/ttyS(n-1).
+    static char path[32];
+    std::snprintf(path, sizeof path, "/dev/ttyS%d", portCharacter - '1');
+    return path;
+}
+
+const char* serialOpenError() { return openErrorText; }
+
+SerialLink openSerialLink(char portCharacter) { return openSerialLinkAt(serialDevicePath(portCharacter)); }
+
+SerialLink openSerialLinkAt(const char* path)
+{
+    // O_NONBLOCK only for the opening, so that a modem line cannot hold it.
+    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        rememberOpenError("cannot open", errno);
+        return InvalidSerialLink;
+    }
+    // Exclusive: another program's lock, or its exclusive mode, refuses us.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        rememberOpenError("in use by another program", errno);
+        ::close(fd);
+        return InvalidSerialLink;
+    }
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        rememberOpenError("cannot take it for exclusive use", errno);
+        ::close(fd);
+        return InvalidSerialLink;
+    }
+    configureSerialPort(fd, 115200);
+
+    // Reads return at once: the descriptor stays non-blocking, and VMIN and
+    // VTIME ask for no waiting either.
+    termios settings{};
+    bool timeoutsSet = ::tcgetattr(fd, &settings) == 0;
+    if (timeoutsSet) {
+        settings.c_cc[VMIN] = 0;
+        settings.c_cc[VTIME] = 0;
+        timeoutsSet = ::tcsetattr(fd, TCSANOW, &settings) == 0;
+    }
+    if (!timeoutsSet) {
+        std::fputs("Failed in call to SetCommTimeouts\n", stdout);
+        std::fflush(stdout);
+    }
+    return fd;
+}
+
+void configureSerialPort(SerialLink link, int baudRate)
+{
+    termios settings{};
+    if (::tcgetattr(link, &settings) != 0) return;
+    // Raw: every byte value passes both ways unaltered.
+    settings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                          IXANY | INPCK);
+    settings.c_oflag &= ~OPOST;
+    settings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    // 8N1, receiver on, modem lines left as found (HUPCL off keeps DTR up at close).
+    settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL);
+    settings.c_cflag |= CS8 | CREAD | CLOCAL;
+    ::cfsetispeed(&settings, speedFor(baudRate));
+    ::cfsetospeed(&settings, speedFor(baudRate));
+    ::tcsetattr(link, TCSANOW, &settings);
+}
+
+int serialWrite(SerialLink link, const uint8_t* bytes, int count)
+{
+    int written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(link, bytes + written, static_cast<size_t>(count - written));
+        if (n > 0) {
+            written += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            // The driver's queue is full: wait until it takes more.
+            pollfd pfd{link, POLLOUT, 0};
+            if (::poll(&pfd, 1, 1000) >= 0) continue;
+        }
+        break;
+    }
+    return written;
+}
+
+int serialReadByte(SerialLink link, uint8_t* destination)
+{
+    for (;;) {
+        const ssize_t n = ::read(link, destination, 1);
+        if (n == 1) return 1;
+        if (n < 0 && errno == EINTR) continue;
+        return 0;
+    }
+}
+
+bool serialWaitReadable(SerialLink link, int milliseconds)
+{
+    pollfd pfd{link, POLLIN, 0};
+    for (;;) {
+        const int n = ::poll(&pfd, 1, milliseconds);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0 && (pfd.revents & POLLIN) != 0) return true;
+        if (n != 0) {
+            // A hung-up or failing line answers at once: still hold the full pause.
+            ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+        }
+        return false;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The one record of target data and transaction state that the commands, the
+// reply parser, the views and the flash sequences share.
+
+#include <cstdint>
+
+#include "decoder/instruction_decoder.h"
+
+// How the reply parser reads the next byte.
+enum class ReplyState : uint8_t {
+    // tail-reading states
+    Idle,
+    AwaitPromptForPage,
+    AwaitPromptForCodeByte,
+    ArmBreakpoint1,
+    ArmBreakpoint2,
+    Programming,
+    // data states
+    AwaitPartId,
+    AwaitRegisters,
+    AwaitStopRegisters,
+    AwaitPage,
+    AwaitCodeByte,
+    AwaitListing,
+    AwaitMemoryDump,
+    SwallowReplyByte,
+    // erase states
+    EraseIssue,
+    EraseAdvance,
+    EraseParameterIssue,
+    EraseParameterDone,
+    // upload states
+    UploadBlock,
+    UploadSkip,
+    UploadTail,
+};
+
+// The registers as the monitor sends them, 16-bit values high byte first.
+constexpr int RegisterBlockSize = 11;
+struct RegisterBlock {
+    uint8_t bytes[RegisterBlockSize];
+};
+constexpr int SpOffset = 0;
+constexpr int PcOffset = 2;
+constexpr int IyOffset = 4;
+constexpr int IxOffset = 6;
+constexpr int DOffset = 8;
+constexpr int CcrOffset = 10;
+
+// The three bytes that end every monitor reply: error code, status, prompt.
+struct ReplyTail {
+    static constexpr uint8_t NoError = 0xE0;
+    static constexpr uint8_t Done = 0x00;
+    static constexpr uint8_t Prompt = 0x3E;
+};
+// 0xE1 to 0xE6 and 0xE9.
+bool isErrorCode(uint8_t code);
+// 0x02 (halted), 0x04 (stepped), 0x08 (breakpoint), 0x0C (reset).
+bool isStopStatus(uint8_t status);
+
+constexpr int DataBlockSize = 100;
+
+struct TargetState {
+    ReplyState replyState;
+    RegisterBlock registers;
+    RegisterBlock previousRegisters;
+    int32_t registersValid;
+    uint8_t currentPage;
+    int32_t codeByteIndex;
+    int32_t quitRequested;
+    int32_t programAfterErase;
+    uint8_t dumpAddress[2];
+    uint8_t dumpBytes[DataBlockSize + 4]; // an upload's last step takes up to 104
+    int32_t dumpCount;
+    uint8_t listingAddress[2];
+    uint8_t listingBytes[DataBlockSize];
+    int32_t listingCount;
+    uint8_t bankValue[2];
+    uint8_t writeAddress[2];
+    uint8_t writeValue[2];
+    int32_t breakpointAddress;
+};
+
+extern TargetState targetState;
+
+// The decoder of the instruction at PC, fed by the stop sequence; its text is
+// the register view's instruction line.
+extern InstructionDecoder pcDecoder;
+
+void resetTargetState();
+
+// previousRegisters := registers, at a stop report.
+void rememberRegisters();

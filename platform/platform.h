@@ -1,0 +1,119 @@
+#pragma once
+// The operating-system services the core and the shell need, cut down to what
+// they use: one main window with its message queue, painting, modal dialogs
+// and a pause. A front end installs its implementation at start-up.
+
+#include <cstdint>
+
+enum class MessageKind : uint8_t {
+    Command,  // parameter: the command id (menu item)
+    KeyDown,  // parameter: the virtual-key code (F10 0x79, F11 0x7A)
+    Paint,
+    Close,    // the user closed the window by its frame
+    Destroy,  // the window is being destroyed
+};
+
+struct Message {
+    MessageKind kind;
+    uint32_t parameter;
+};
+
+constexpr uint32_t VirtualKeyF10 = 0x79;
+constexpr uint32_t VirtualKeyF11 = 0x7A;
+
+// The main window's procedure: handles a message and gives its answer.
+using WindowProcedure = int (*)(const Message& message);
+
+struct Rgb {
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+constexpr Rgb White{255, 255, 255};
+constexpr Rgb Green{0, 255, 0};
+
+// Text output at client pixel positions (x of the left edge, y of the top
+// edge). The text's background, in the current background colour, fills
+// exactly the cells of its characters. Defaults: black text on white.
+class PaintContext {
+public:
+    virtual ~PaintContext() = default;
+    virtual void setBackgroundColor(Rgb color) = 0;
+    virtual void textOut(int x, int y, const char* text, int length) = 0;
+};
+
+// An open dialog, as its procedure sees it.
+struct DialogWindow;
+using DialogHandle = DialogWindow*;
+
+enum class DialogEvent : uint8_t {
+    Init,     // the dialog is about to be shown
+    Command,  // a button was pressed; Escape and the close box give 2
+};
+
+// Returns true when it handled the event. An Init answered false leaves the
+// focus where the procedure put it; answered true, the default button has it.
+using DialogProcedure = bool (*)(DialogHandle dialog, DialogEvent event, int controlId);
+
+constexpr int DialogOk = 1;
+constexpr int DialogCancel = 2;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The main window, made from the resources' menu and icons. Returns false
+    // when it could not be created.
+    virtual bool createMainWindow(const char* title, const char* className,
+                                  WindowProcedure procedure) = 0;
+    virtual void showMainWindow() = 0;
+    // Destroys the window; its procedure gets Destroy before this returns.
+    virtual void destroyMainWindow() = 0;
+    // Invalidates the whole client area and paints it before returning.
+    virtual void repaintMainWindow() = 0;
+
+    // A look at the queue without taking; true when a message is waiting.
+    virtual bool peekMessage() = 0;
+    // Takes exactly one message; called only after peekMessage said yes.
+    virtual Message takeMessage() = 0;
+    // Hands a message to the main window's procedure; returns its answer.
+    virtual int dispatchMessage(const Message& message) = 0;
+
+    // Only while the procedure handles Paint.
+    virtual PaintContext& beginPaint() = 0;
+    virtual void endPaint() = 0;
+
+    // Runs dialog `dialogId` modally over the main window; returns the value
+    // given to endDialog. The procedure can read `parameter` while it runs.
+    virtual int runDialog(int dialogId, DialogProcedure procedure,
+                          const char* parameter = nullptr) = 0;
+    virtual const char* dialogParameter(DialogHandle dialog) = 0;
+    virtual void setItemText(DialogHandle dialog, int itemId, const char* text) = 0;
+    // Copies at most size - 1 characters and a terminating zero; returns the
+    // number of characters copied.
+    virtual int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) = 0;
+    virtual void focusItem(DialogHandle dialog, int itemId) = 0;
+    virtual void endDialog(DialogHandle dialog, int result) = 0;
+
+    // Holds the one thread for the given time; nothing else runs meanwhile.
+    virtual void pause(int milliseconds) = 0;
+};
+
+void installPlatform(Platform* implementation);
+Platform& platform();
+
+// What the window procedure does with the messages it does not handle:
+// Close destroys the window, everything else answers 0.
+int defaultWindowProcedure(const Message& message);
+
+// Repaints the main window now, from the target state alone.
+void requestRepaint();
+
+// The procedure of every notice dialog: OK and Cancel close it. A notice run
+// with a parameter shows that text in its message control.
+bool noticeDialogProc(DialogHandle dialog, DialogEvent event, int controlId);
+
+// Runs notice dialog `dialogId` modally and returns when the user closed it.
+void showNotice(int dialogId, const char* message = nullptr);

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "app/entry.h"
+#include "app/main_loop.h"
+#include "link/serial_link.h"
+#include "link/target_state.h"
+#include "resources/resource_ids.h"
+#include "tests/support/link_fixture.h"
+
+namespace {
+TargetState& ts = targetState;
+
+class MainLoop : public LinkFixture {};
+
+TEST_F(MainLoop, KeepsWhatTheParserAsksToKeep)
+{
+    // Part ID keeps its first byte (result 1), a register block every byte
+    // (result = count), a dump none (result 0).
+    ts.replyState = ReplyState::AwaitPartId;
+    reply("12");
+    EXPECT_EQ(replyCount, 1);
+    EXPECT_EQ(replyBuffer[0], 0x12);
+    ts.replyState = ReplyState::AwaitRegisters;
+    reply("01 02 03");
+    EXPECT_EQ(replyCount, 4);
+    ts.replyState = ReplyState::AwaitMemoryDump;
+    reply("77");
+    EXPECT_EQ(replyCount, 0);
+    EXPECT_EQ(ts.dumpBytes[0], 0x12); // buffer[0] is what a data state reads
+}
+
+TEST_F(MainLoop, APassTakesOneMessageThenDrainsTheWholeBurst)
+{
+    platform_.queue({MessageKind::Command, CommandReadRegisters});
+    platform_.queue({MessageKind::Command, CommandRun});
+    peer_.send(hexBytes("E0 02 3E"));
+    ASSERT_TRUE(serialWaitReadable(serialLink, 1000));
+
+    ASSERT_TRUE(runMainLoopPass());
+    EXPECT_EQ(platform_.messages.size(), 1u);
+    // The burst went to the register block that the first message armed.
+    EXPECT_EQ(replyCount, 3);
+    EXPECT_EQ(sent(), "A9");
+
+    ASSERT_TRUE(runMainLoopPass());
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(sent(), "B1");
+}
+
+TEST_F(MainLoop, ClosingTheWindowEndsTheLoopAfterThatPass)
+{
+    platform_.queue({MessageKind::Close, 0});
+    peer_.send(hexBytes("E0 04 3E"));
+    ASSERT_TRUE(serialWaitReadable(serialLink, 1000));
+    ASSERT_TRUE(runMainLoopPass());
+    EXPECT_TRUE(platform_.windowDestroyed);
+    EXPECT_EQ(ts.quitRequested, 1);
+    EXPECT_EQ(sent(), "A9"); // the bytes of that pass were still parsed
+    EXPECT_FALSE(runMainLoopPass());
+}
+
+TEST(Entry, MissingPortShowsTheNoticeOverTheWindowAndEndsWithZero)
+{
+    resetTargetState();
+    ScriptedPlatform platform;
+    EXPECT_EQ(harnoxEntry("/dev/harnox-no-such-port"), 0);
+    EXPECT_TRUE(platform.windowShown);
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.dialogs[0].id, DialogPortError);
+    EXPECT_EQ(platform.title, "Harnox");
+    EXPECT_EQ(platform.className, "HARNOX");
+}
+
+TEST(Entry, SendsTheWakeUpOnceAndEndsFromBeenden)
+{
+    resetTargetState();
+    resetMainLoop();
+    ScriptedPlatform platform;
+    PtyPeer peer;
+    platform.queue({MessageKind::Command, CommandExit});
+    EXPECT_EQ(harnoxEntry(peer.devicePath().c_str()), 0);
+    EXPECT_TRUE(platform.dialogs.empty());
+    EXPECT_EQ(hexString(peer.receiveAll()), "0D");
+    EXPECT_EQ(targetState.quitRequested, 1);
+    close(serialLink);
+    serialLink = InvalidSerialLink;
+}
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// A program with its records at their start values, its serial link opened on
+// a pseudo-terminal whose far end the test plays, and the scripted platform.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/pty_peer.h"
+#include "tests/support/scripted_platform.h"
+
+class LinkFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The monitor answers: the bytes reach the parser through the real link.
+    void reply(const char* hex);
+    void reply(const Bytes& bytes);
+    // Runs the parser over everything the line holds, until it is quiet.
+    void pump();
+    // What the program sent since the last call.
+    std::string sent();
+    // A menu command or key, dispatched through the window procedure.
+    void command(int commandId);
+    void key(uint32_t virtualKey);
+
+    ScriptedPlatform platform_;
+    PtyPeer peer_;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// A platform for the tests: it records what the core asked of it (texts
+// painted, dialogs run, pauses) and answers dialogs from a script.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct PaintedText {
+    int x;
+    int y;
+    std::string text;
+    Rgb background;
+};
+
+// What a scripted user does in an open dialog: fill items, then press a button.
+struct DialogAnswer {
+    std::map<int, std::string> typed; // item id to text, set after Init
+    int button = DialogOk;
+};
+
+struct DialogRecord {
+    int id;
+    std::map<int, std::string> shown; // item texts after Init
+    int focusedItem;
+    int result;
+};
+
+class ScriptedPlatform final : public Platform {
+public:
+    ScriptedPlatform();
+    ~ScriptedPlatform() override;
+
+    // Test side.
+    void queue(Message message) { messages.push_back(message); }
+    void answerNextDialog(DialogAnswer answer) { answers.push_back(std::move(answer)); }
+
+    std::deque<Message> messages;
+    std::deque<DialogAnswer> answers;
+    std::vector<DialogRecord> dialogs;
+    std::vector<std::vector<PaintedText>> paintings; // one list per repaint
+    std::vector<int> pauses;
+    bool windowCreated = false;
+    bool windowShown = false;
+    bool windowDestroyed = false;
+    std::string title;
+    std::string className;
+
+    // Platform.
+    bool createMainWindow(const char* title, const char* className, WindowProcedure procedure) override;
+    void showMainWindow() override { windowShown = true; }
+    void destroyMainWindow() override;
+    void repaintMainWindow() override;
+    bool peekMessage() override { return !messages.empty(); }
+    Message takeMessage() override;
+    int dispatchMessage(const Message& message) override;
+    PaintContext& beginPaint() override;
+    void endPaint() override {}
+    int runDialog(int dialogId, DialogProcedure procedure, const char* parameter) override;
+    const char* dialogParameter(DialogHandle dialog) override;
+    void setItemText(DialogHandle dialog, int itemId, const char* text) override;
+    int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) override;
+    void focusItem(DialogHandle dialog, int itemId) override;
+    void endDialog(DialogHandle dialog, int result) override;
+    void pause(int milliseconds) override { pauses.push_back(milliseconds); }
+
+private:
+    class Context;
+    WindowProcedure procedure_ = nullptr;
+    Context* context_;
+};
