@@ -1,6 +1,7 @@
 #include "link/frames.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "link/serial_link.h"
 #include "link/target_state.h"

@@ -1,6 +1,7 @@
 #include "views/register_view.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "decoder/hex_text.h"
 #include "link/target_state.h"

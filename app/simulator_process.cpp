@@ -1,0 +1,85 @@
+#include "app/simulator_process.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+std::string simulatorPath()
+{
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "harnox-sim";
+    std::string path(self, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1) + "harnox-sim";
+}
+
+// The first line the board prints, within a few seconds.
+bool readFirstLine(int fd, std::string& line)
+{
+    char c;
+    while (line.size() < 256) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 5000) <= 0) return false;
+        if (::read(fd, &c, 1) != 1) return false;
+        if (c == '\n') return !line.empty();
+        line += c;
+    }
+    return false;
+}
+} // namespace
+
+bool startSimulator(SimulatorProcess& simulator, const char* const* extraArguments, std::string& error)
+{
+    const std::string path = simulatorPath();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const char* const* a = extraArguments; a != nullptr && *a != nullptr; ++a) {
+        argv.push_back(const_cast<char*>(*a));
+    }
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (pid == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    simulator.pid = pid;
+    std::string line;
+    simulator.outputFd = pipeFds[0];
+    const bool started = readFirstLine(pipeFds[0], line);
+    if (!started) {
+        error = path + " did not start";
+        stopSimulator(simulator);
+        return false;
+    }
+    simulator.devicePath = line;
+    return true;
+}
+
+void stopSimulator(SimulatorProcess& simulator)
+{
+    if (simulator.pid <= 0) return;
+    ::kill(simulator.pid, SIGTERM);
+    ::waitpid(simulator.pid, nullptr, 0);
+    simulator.pid = -1;
+    if (simulator.outputFd >= 0) ::close(simulator.outputFd);
+    simulator.outputFd = -1;
+}

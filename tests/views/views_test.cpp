@@ -1,0 +1,163 @@
+// What the window shows: each text with its position and background colour.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "link/target_state.h"
+#include "tests/support/scripted_platform.h"
+#include "views/code_listing.h"
+#include "views/memory_dump.h"
+#include "views/register_view.h"
+
+namespace {
+TargetState& ts = targetState;
+
+class Views : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetTargetState();
+        resetInstructionDecoder(listingDecoder);
+    }
+
+    std::vector<PaintedText> paint(void (*view)(PaintContext&))
+    {
+        view(platform.beginPaint());
+        return platform.paintings.back();
+    }
+
+    void setRegisters(const RegisterBlock& now, const RegisterBlock& before)
+    {
+        ts.registers = now;
+        ts.previousRegisters = before;
+        ts.registersValid = 1;
+    }
+
+    ScriptedPlatform platform;
+};
+
+TEST_F(Views, NothingBeforeTheFirstRegisterBlock)
+{
+    EXPECT_TRUE(paint(paintRegisterView).empty());
+    EXPECT_TRUE(paint(paintCodeListing).empty());
+    EXPECT_TRUE(paint(paintMemoryDump).empty());
+}
+
+TEST_F(Views, RegistersFromZerosAreGreenWhereNonzero)
+{
+    setRegisters({{0x3F, 0x80, 0x40, 0x93, 0x00, 0x00, 0x00, 0x01, 0x12, 0x00, 0xD0}}, {});
+    ts.currentPage = 0x3C;
+    std::strcpy(pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
+    const auto texts = paint(paintRegisterView);
+    const struct {
+        const char* text;
+        int y;
+        Rgb background;
+    } expected[] = {
+        {"SP  = 0x3F80", 50, Green},
+        {"PC  = 0x[3C]4093", 70, Green},
+        {"IY  = 0x0000", 90, White},
+        {"IX  = 0x0001", 110, Green},
+        {" D  = 0x1200", 130, Green},
+        {"CCR = 0xD0   ^ ^ h ^ n z v c", 150, Green},
+        {"LDAA #12 [ 86 12 ]", 190, White},
+    };
+    ASSERT_EQ(texts.size(), std::size(expected));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].text, expected[i].text);
+        EXPECT_EQ(texts[i].x, 200);
+        EXPECT_EQ(texts[i].y, expected[i].y);
+        EXPECT_EQ(texts[i].background, expected[i].background) << texts[i].text;
+    }
+}
+
+TEST_F(Views, FlagMarkersAndThePageOutsideThePcColour)
+{
+    RegisterBlock a{{0x3F, 0x80, 0x40, 0x93, 0, 0, 0, 0, 0, 0, 0xD0}};
+    RegisterBlock b = a;
+    b.bytes[CcrOffset] = 0x90;
+    setRegisters(a, b);
+    ts.currentPage = 0x3E; // a new page, the same PC
+    auto texts = paint(paintRegisterView);
+    EXPECT_EQ(texts[5].text, "CCR = 0xD0   S ^ h I n z v c");
+    EXPECT_EQ(texts[5].background, Green);
+    EXPECT_EQ(texts[1].text, "PC  = 0x[3E]4093");
+    EXPECT_EQ(texts[1].background, White);
+
+    setRegisters(b, a);
+    texts = paint(paintRegisterView);
+    EXPECT_EQ(texts[5].text, "CCR = 0x90   S ! h I n z v c");
+
+    setRegisters(a, a);
+    texts = paint(paintRegisterView);
+    EXPECT_EQ(texts[5].text, "CCR = 0xD0   S X h I n z v c");
+    EXPECT_EQ(texts[5].background, White);
+
+    // A change of the high byte alone counts.
+    b = a;
+    b.bytes[SpOffset] = 0x00;
+    setRegisters(a, b);
+    EXPECT_EQ(paint(paintRegisterView)[0].background, Green);
+}
+
+TEST_F(Views, ListingOfOneHundredNops)
+{
+    std::memset(ts.listingBytes, 0xA7, DataBlockSize);
+    ts.listingCount = 100;
+    ts.listingAddress[0] = 0x40;
+    ts.listingAddress[1] = 0x00;
+    std::strcpy(pcDecoder.instructionText, "kept");
+    const auto texts = paint(paintCodeListing);
+    ASSERT_EQ(texts.size(), 32u);
+    EXPECT_EQ(texts[0].text, "NOP       4000");
+    EXPECT_EQ(texts[0].y, 20);
+    EXPECT_EQ(texts[31].text, "NOP       401F");
+    EXPECT_EQ(texts[31].y, 516);
+    EXPECT_EQ(texts[31].x, 500);
+    EXPECT_STREQ(pcDecoder.instructionText, "kept");
+}
+
+TEST_F(Views, ListingEndsBeforeAnInstructionReachingOffset89)
+{
+    for (int i = 0; i + 5 <= DataBlockSize; i += 5) {
+        const uint8_t brclr[5] = {0x1F, 0x12, 0x34, 0x01, 0xFC};
+        std::memcpy(&ts.listingBytes[i], brclr, 5);
+    }
+    ts.listingCount = 100;
+    const auto texts = paint(paintCodeListing);
+    ASSERT_EQ(texts.size(), 17u);
+    EXPECT_EQ(texts[16].text, "BRCLR 12 34 01 FC      0050");
+}
+
+TEST_F(Views, ListingAddressesWrapAt0x10000)
+{
+    std::memset(ts.listingBytes, 0xA7, DataBlockSize);
+    ts.listingCount = 100;
+    ts.listingAddress[0] = 0xFF;
+    ts.listingAddress[1] = 0xF0;
+    const auto texts = paint(paintCodeListing);
+    EXPECT_EQ(texts[0x20 - 1].text.substr(10), "000F");
+    EXPECT_EQ(buildListingLine(0x20), 0x21);
+    EXPECT_STREQ(listingDecoder.instructionText, "NOP       0010");
+}
+
+TEST_F(Views, DumpRowsOfFortyBytes)
+{
+    for (int i = 0; i < DataBlockSize; ++i) ts.dumpBytes[i] = static_cast<uint8_t>(i);
+    ts.dumpCount = 7;
+    auto texts = paint(paintMemoryDump);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "00 01 02 03 04 05 06 ");
+    EXPECT_EQ(texts[0].x, 20);
+    EXPECT_EQ(texts[0].y, 500);
+
+    ts.dumpCount = 100;
+    texts = paint(paintMemoryDump);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text.size(), 120u);
+    EXPECT_EQ(texts[1].text.substr(0, 6), "28 29 ");
+    EXPECT_EQ(texts[2].text.size(), 60u);
+    EXPECT_EQ(texts[2].text.substr(54), "62 63 ");
+    EXPECT_EQ(texts[2].y, 532);
+}
+} // namespace
