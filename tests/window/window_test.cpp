@@ -1,0 +1,97 @@
+// The real window on Qt's offscreen platform, after a stop sequence from a
+// scripted monitor on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QWidget>
+#include <unistd.h>
+
+#include "app/main_loop.h"
+#include "app/main_window_proc.h"
+#include "link/frames.h"
+#include "link/serial_link.h"
+#include "link/target_state.h"
+#include "platform/qt/qt_fixed_font.h"
+#include "platform/qt/qt_platform.h"
+#include "tests/support/pty_peer.h"
+
+namespace {
+QtPlatform& qtPlatform()
+{
+    static int argc = 1;
+    static char name[] = "harnox_window_tests";
+    static char* argv[] = {name, nullptr};
+    return installQtPlatform(argc, argv);
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetTargetState();
+        resetFrames();
+        resetMainLoop();
+        QtPlatform& qt = qtPlatform();
+        installPlatform(&qt);
+        ASSERT_TRUE(qt.createMainWindow("Harnox", "HARNOX", mainWindowProc));
+        qt.showMainWindow();
+        serialLink = openSerialLinkAt(peer.devicePath().c_str());
+        ASSERT_NE(serialLink, InvalidSerialLink);
+    }
+    void TearDown() override
+    {
+        ::close(serialLink);
+        serialLink = InvalidSerialLink;
+        if (qtPlatform().mainWindow() != nullptr) qtPlatform().destroyMainWindow();
+    }
+
+    void reply(const char* hex)
+    {
+        peer.send(hexBytes(hex));
+        while (serialWaitReadable(serialLink, 30)) drainSerialLink();
+    }
+
+    // The pixels behind a text painted at (x, y): its character cells.
+    QImage cells(int x, int y, int characters)
+    {
+        const QFontMetrics metrics(fixedFont());
+        const QImage shot = qtPlatform().clientWidget()->grab().toImage();
+        return shot.copy(x, y, metrics.horizontalAdvance(QString(characters, 'M')), metrics.height());
+    }
+
+    // Share of the cells' pixels that are exactly `rgb`; the rest is glyph ink.
+    static double share(const QImage& image, QRgb rgb)
+    {
+        int hits = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) hits += (image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+        }
+        return static_cast<double>(hits) / (image.width() * image.height());
+    }
+
+    PtyPeer peer;
+};
+
+TEST_F(Window, ChangedRegistersOnGreenAndTheInstructionOnWhite)
+{
+    mainWindowProc({MessageKind::KeyDown, VirtualKeyF11});
+    reply("E0 04 3E");
+    reply("3F 80 40 93 00 00 00 00 00 00 D0 E0 00 3E");
+    reply("3E E0 00 3E");
+    reply("A7 E0 00 3E");
+    EXPECT_EQ(hexString(peer.receiveAll()), "B2 A9 A1 00 30 A1 40 93");
+    EXPECT_STREQ(pcDecoder.instructionText, "NOP  [ A7 ]");
+
+    // SP and PC changed, IY did not.
+    const QImage sp = cells(200, 50, 12);
+    const QImage iy = cells(200, 90, 12);
+    const QImage instruction = cells(200, 190, 11);
+    EXPECT_GT(share(sp, qRgb(0, 255, 0)), 0.6);
+    EXPECT_EQ(share(sp, qRgb(255, 255, 255)), 0.0);
+    EXPECT_GT(share(iy, qRgb(255, 255, 255)), 0.6);
+    EXPECT_EQ(share(iy, qRgb(0, 255, 0)), 0.0);
+    EXPECT_GT(share(instruction, qRgb(255, 255, 255)), 0.6);
+    EXPECT_EQ(share(instruction, qRgb(0, 255, 0)), 0.0);
+}
+} // namespace
