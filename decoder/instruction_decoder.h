@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// The step that takes the next byte of an instruction.
 enum class OperandStep : uint8_t {
     NoOperand,
     LastByte,
@@ -13,22 +14,22 @@ enum class OperandStep : uint8_t {
     ImmediateHigh,
     BranchOffset,
     IndexedPostbyte,
-    XOffsetHigh,
-    XOffsetLow,
-    YOffsetHigh,
-    YOffsetLow,
+    // CALL's postbyte: the indirect forms fetch the page with the address, so
+    // no page byte follows them.
+    CallPostbyte,
+    // The offset bytes that an indexed postbyte asks for; `offsetSuffix`
+    // follows the last one.
+    OffsetHigh,
+    OffsetLow,
+    NegativeOffset,
     LoopPostbyte,
-    NegativeLoopOffset,
     TransferPostbyte,
     Page2Opcode,
-    MoveIdxIdx,
-    MoveImm8Idx,
-    MoveImm16Idx,
-    MoveExtIdx,
-    MoveIdxExt,
-    MoveImmExt,
-    MoveExtExt,
-    EmacsOperand,
+    // Indexed postbytes of MOVB and MOVW, which take no offset bytes. The
+    // destination postbyte comes before the source in the encoding but is
+    // printed after it.
+    MovePostbyte,
+    MoveDestinationPostbyte,
 };
 
 constexpr int InstructionTextSize = 100;
@@ -39,7 +40,13 @@ struct InstructionDecoder {
     char instructionText[InstructionTextSize];
     uint8_t instructionBytes[MaxInstructionLength];
     int instructionLength;
-    // further fields of the walker may follow
+    // The operand that follows once the current one is complete, and the text
+    // put between them; NoOperand when the current one is the last.
+    OperandStep followingStep;
+    const char* followingSeparator;
+    const char* offsetSuffix;
+    // A move's destination text, appended when the source is complete.
+    const char* destinationText;
 };
 
 // Feeds one byte. `continuing` is 0 for the first byte of an instruction and

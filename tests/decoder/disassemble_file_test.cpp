@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/disassemble_file.h"
+#include "tests/decoder/decoder_feed.h"
+#include "tests/decoder/temp_dir.h"
+
+namespace {
+
+struct DisasmResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(std::FILE* file)
+{
+    std::rewind(file);
+    std::string text;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+    std::fclose(file);
+    return text;
+}
+
+class DisassembleFile : public ::testing::Test {
+protected:
+    TempDir temp;
+    const std::filesystem::path& dir = temp.path();
+
+    std::string write(const char* hex)
+    {
+        const std::string path = (dir / "code.bin").string();
+        const std::vector<uint8_t> bytes = hexBytes(hex);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
+    static DisasmResult run(const std::string& path, const char* base)
+    {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = disassembleFile(path.c_str(), base, out, err);
+        return {status, readAll(out), readAll(err)};
+    }
+};
+
+TEST_F(DisassembleFile, PrintsOneLinePerInstructionWithAddressAndBytes)
+{
+    const DisasmResult r = run(write("A7 18 0C 12 34 56 78 86 12 0E 00 01 FC"), nullptr);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "0000  A7                 NOP \n"
+              "0001  18 0C 12 34 56 78  MOVB 12 34, 56 78\n"
+              "0007  86 12              LDAA #12\n"
+              "0009  0E 00 01 FC        BRSET 0,X 01 FC\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(DisassembleFile, CountsFromTheBaseAddressWithOrWithoutPrefix)
+{
+    const std::string path = write("A7 CC 12 34 A7");
+    const std::string expected =
+        "FFFC  A7                 NOP \n"
+        "FFFD  CC 12 34           LDD #1234\n"
+        "0000  A7                 NOP \n";
+    EXPECT_EQ(run(path, "0xfffc").out, expected);
+    EXPECT_EQ(run(path, "FFFC").out, expected);
+    EXPECT_EQ(run(path, "0XFFFC").out, expected);
+}
+
+TEST_F(DisassembleFile, PrintsAnInstructionCutOffByTheEndWithTheBytesItHas)
+{
+    const DisasmResult r = run(write("A7 B6 12"), "C000");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "C000  A7                 NOP \n"
+              "C001  B6 12              LDAA 12 \n");
+}
+
+TEST_F(DisassembleFile, EmptyFilePrintsNothing)
+{
+    const DisasmResult r = run(write(""), nullptr);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(DisassembleFile, RejectsBadAddressesAndUnreadableFilesWithStatus2)
+{
+    const std::string path = write("A7");
+    for (const char* base : {"", "0x", "10000", "12G4", "-1", "0x0x12"}) {
+        SCOPED_TRACE(base);
+        const DisasmResult r = run(path, base);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("bad address"), std::string::npos) << r.err;
+    }
+    for (const std::string& unreadable : {(dir / "missing.bin").string(), dir.string()}) {
+        SCOPED_TRACE(unreadable);
+        const DisasmResult r = run(unreadable, nullptr);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(unreadable), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
