@@ -1,0 +1,73 @@
+#include "sim/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr char helpText[] =
+    "Usage: harnox-sim [--image FILE] [--link PATH] [--paced] [--fault SPEC]...\n"
+    "\n"
+    "A simulated board: a CPU12 with 64 KiB of paged flash, RAM and the serial\n"
+    "monitor, served on a pseudo-terminal. The first line on standard output is\n"
+    "the device path of its terminal side; open it as the serial port. Serves\n"
+    "until SIGINT or SIGTERM; the terminal side may be closed and opened again.\n"
+    "\n"
+    "  --image FILE  program the S-record file FILE (S1 records) into the flash\n"
+    "                at start\n"
+    "  --link PATH   also make PATH a symbolic link to the device, removed at exit\n"
+    "  --paced       take a real board's time: 115,200 baud 8N1 each way (86.8 us\n"
+    "                a byte), 0.3 s a page erase, 30 us a programmed 16-bit word\n"
+    "  --fault SPEC  inject a fault; may be given more than once:\n"
+    "                  program:ADDR     the flash byte at ADDR programs wrong\n"
+    "                                   (bit 0 inverted), so its write fails\n"
+    "                  error:CODE[=EE]  answer command CODE with the error tail\n"
+    "                                   EE (default E9) instead of carrying it out\n"
+    "                  drop:N           lose every N-th received byte\n"
+    "                  silence:N        send nothing after the first N bytes\n"
+    "                ADDR, CODE and EE are hexadecimal (0x or $ may lead), N is\n"
+    "                decimal. Example: --fault program:C010 --fault error:B8=E5\n"
+    "  --help        show this text\n";
+
+bool takeValue(int argc, char** argv, int& index, const char*& value)
+{
+    if (index + 1 >= argc) {
+        std::fprintf(stderr, "harnox-sim: %s needs a value\n", argv[index]);
+        return false;
+    }
+    value = argv[++index];
+    return true;
+}
+} // namespace
+
+OptionsResult parseOptions(int argc, char** argv, SimOptions& options)
+{
+    options.imagePath = nullptr;
+    options.linkPath = nullptr;
+    options.paced = false;
+    resetFaults(options.faults);
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        const char* spec = nullptr;
+        if (std::strcmp(argument, "--help") == 0) {
+            std::fputs(helpText, stdout);
+            return OptionsResult::HelpShown;
+        }
+        if (std::strcmp(argument, "--paced") == 0) {
+            options.paced = true;
+        } else if (std::strcmp(argument, "--image") == 0) {
+            if (!takeValue(argc, argv, i, options.imagePath)) return OptionsResult::Invalid;
+        } else if (std::strcmp(argument, "--link") == 0) {
+            if (!takeValue(argc, argv, i, options.linkPath)) return OptionsResult::Invalid;
+        } else if (std::strcmp(argument, "--fault") == 0) {
+            if (!takeValue(argc, argv, i, spec)) return OptionsResult::Invalid;
+            if (!parseFault(options.faults, spec)) {
+                std::fprintf(stderr, "harnox-sim: cannot read the fault \"%s\" (see --help)\n", spec);
+                return OptionsResult::Invalid;
+            }
+        } else {
+            std::fprintf(stderr, "harnox-sim: unknown option \"%s\" (see --help)\n", argument);
+            return OptionsResult::Invalid;
+        }
+    }
+    return OptionsResult::Serve;
+}

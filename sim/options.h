@@ -1,0 +1,16 @@
+#pragma once
+// The command line of harnox-sim.
+
+#include "sim/faults.h"
+
+struct SimOptions {
+    const char* imagePath; // nullptr: flash left erased
+    const char* linkPath;  // nullptr: no symbolic link
+    bool paced;
+    Faults faults;
+};
+
+enum class OptionsResult : uint8_t { Serve, HelpShown, Invalid };
+
+// Reads the arguments; prints the help, or what is wrong, itself.
+OptionsResult parseOptions(int argc, char** argv, SimOptions& options);

@@ -1,0 +1,45 @@
+#include "sim/pacing.h"
+
+#include <cerrno>
+
+namespace {
+constexpr long NanosecondsPerSecond = 1000000000;
+
+bool isBefore(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+void addNanoseconds(timespec& time, long nanoseconds)
+{
+    time.tv_nsec += nanoseconds;
+    time.tv_sec += time.tv_nsec / NanosecondsPerSecond;
+    time.tv_nsec %= NanosecondsPerSecond;
+}
+
+void sleepUntil(const timespec& moment)
+{
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &moment, nullptr) == EINTR) {
+    }
+}
+} // namespace
+
+void resetLineClock(LineClock& clock) { clock_gettime(CLOCK_MONOTONIC, &clock.next); }
+
+void waitForByteTime(LineClock& clock)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    // An idle line does not save up time for a burst later.
+    if (isBefore(clock.next, now)) clock.next = now;
+    else sleepUntil(clock.next);
+    addNanoseconds(clock.next, ByteTimeNanoseconds);
+}
+
+void pauseMicroseconds(long microseconds)
+{
+    timespec moment{};
+    clock_gettime(CLOCK_MONOTONIC, &moment);
+    addNanoseconds(moment, microseconds * 1000);
+    sleepUntil(moment);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The line between the pseudo-terminal and the monitor: paced to 115,200 baud
+// with --paced, and where the line faults (dropped bytes, silence) happen.
+
+#include <cstdint>
+
+#include "sim/faults.h"
+#include "sim/monitor.h"
+#include "sim/pacing.h"
+#include "sim/pseudo_terminal.h"
+
+struct SerialLine {
+    PseudoTerminal terminal;
+    bool paced;
+    LineClock receiveClock;
+    LineClock sendClock;
+    uint32_t received;
+    uint32_t sent;
+    uint32_t dropEvery;    // 0: none dropped
+    uint32_t silenceAfter; // NoLimit: never silent
+};
+
+void resetSerialLine(SerialLine& line, bool paced, const Faults& faults);
+// Takes what has arrived and hands it to the monitor byte by byte, sending
+// each answer before the next byte is looked at.
+void serveReceivedBytes(SerialLine& line, Board& board);
+// Sends what the monitor has to send and empties its reply.
+void sendReply(SerialLine& line, Board& board);
