@@ -1,0 +1,143 @@
+#include "platform/qt/qt_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVariant>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/qt/qt_dialog_font.h"
+#include "platform/qt/qt_icons.h"
+
+namespace {
+// Dialog units to pixels, rounded as the dialog manager of old does.
+int horizontalPixels(int units, QSize baseUnits) { return (units * baseUnits.width() + 2) / 4; }
+int verticalPixels(int units, QSize baseUnits) { return (units * baseUnits.height() + 4) / 8; }
+
+QLabel* makeText(const char* text, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(QString::fromUtf8(text));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(alignment);
+    return label;
+}
+} // namespace
+
+QtDialog::QtDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure,
+                   const char* parameter, QWidget* owner)
+    : QDialog(owner), procedure_(procedure), parameter_(parameter)
+{
+    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    setFont(dialogFont(dialogTemplate.fontName, dialogTemplate.fontSize));
+    baseUnits_ = dialogBaseUnits(font());
+    setFixedSize(horizontalPixels(dialogTemplate.width, baseUnits_),
+                 verticalPixels(dialogTemplate.height, baseUnits_));
+    if (owner != nullptr) {
+        move(owner->mapToGlobal(QPoint(horizontalPixels(dialogTemplate.x, baseUnits_),
+                                       verticalPixels(dialogTemplate.y, baseUnits_))));
+    }
+    for (int i = 0; i < dialogTemplate.controlCount; ++i) {
+        const DialogControl& control = dialogTemplate.controls[i];
+        QWidget* widget = makeControl(control);
+        widget->setParent(this);
+        widget->setGeometry(horizontalPixels(control.x, baseUnits_),
+                            verticalPixels(control.y, baseUnits_),
+                            horizontalPixels(control.width, baseUnits_),
+                            verticalPixels(control.height, baseUnits_));
+        if (control.kind == ControlKind::Icon) widget->resize(widget->sizeHint());
+        controls_.push_back({control.id, widget});
+    }
+}
+
+QWidget* QtDialog::makeControl(const DialogControl& control)
+{
+    switch (control.kind) {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button: {
+        auto* button = new QPushButton(QString::fromUtf8(control.text));
+        const int id = control.id;
+        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
+        if (control.kind == ControlKind::DefaultButton) {
+            button->setDefault(true);
+            defaultButton_ = button;
+        }
+        return button;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(QString::fromUtf8(control.text));
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        return edit;
+    }
+    case ControlKind::Text:
+        return makeText(control.text, Qt::AlignLeft | Qt::AlignTop);
+    case ControlKind::CenteredSunkenText: {
+        QLabel* label = makeText(control.text, Qt::AlignHCenter | Qt::AlignTop);
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        return label;
+    }
+    case ControlKind::Icon: {
+        auto* label = new QLabel;
+        label->setPixmap(iconPixmap(control.iconId));
+        return label;
+    }
+    }
+    return new QWidget;
+}
+
+int QtDialog::run()
+{
+    if (procedure_(dialogHandle(this), DialogEvent::Init, 0) && defaultButton_ != nullptr) {
+        defaultButton_->setFocus();
+    }
+    // A procedure may end the dialog before it is ever shown.
+    return ended_ ? result() : exec();
+}
+
+void QtDialog::end(int result)
+{
+    ended_ = true;
+    done(result);
+}
+
+const char* QtDialog::parameter() const { return parameter_; }
+
+QWidget* QtDialog::item(int id) const
+{
+    for (const Control& control : controls_) {
+        if (control.id == id) return control.widget;
+    }
+    return nullptr;
+}
+
+// Buttons, edits and labels all keep their text in the property "text".
+void QtDialog::setItemText(int id, const char* text)
+{
+    if (QWidget* widget = item(id)) widget->setProperty("text", QString::fromUtf8(text));
+}
+
+int QtDialog::getItemText(int id, char* buffer, int size) const
+{
+    if (size <= 0) return 0;
+    QByteArray text;
+    if (const QWidget* widget = item(id)) text = widget->property("text").toString().toUtf8();
+    const int count = std::min(static_cast<int>(text.size()), size - 1);
+    std::memcpy(buffer, text.constData(), static_cast<size_t>(count));
+    buffer[count] = '\0';
+    return count;
+}
+
+void QtDialog::focusItem(int id)
+{
+    if (QWidget* widget = item(id)) widget->setFocus();
+}
+
+void QtDialog::reject() { command(DialogCancel); }
+
+void QtDialog::command(int id) { procedure_(dialogHandle(this), DialogEvent::Command, id); }
+
+// The core never looks inside a handle; it stands for the dialog object.
+DialogHandle dialogHandle(QtDialog* dialog) { return reinterpret_cast<DialogHandle>(dialog); }
+
+QtDialog* dialogFromHandle(DialogHandle handle) { return reinterpret_cast<QtDialog*>(handle); }

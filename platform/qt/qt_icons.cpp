@@ -1,0 +1,37 @@
+#include "platform/qt/qt_icons.h"
+
+#include <QImage>
+
+#include "resources/icons.h"
+#include "resources/resource_ids.h"
+
+namespace {
+uint32_t paletteColor(char key)
+{
+    for (int i = 0; i < iconPaletteSize; ++i) {
+        if (iconPalette[i].key == key) return iconPalette[i].argb;
+    }
+    return 0; // '.' and unknown keys are transparent
+}
+} // namespace
+
+QPixmap iconPixmap(int id)
+{
+    const IconImage* icon = findIcon(id);
+    if (icon == nullptr) return {};
+    QImage image(icon->width, icon->height, QImage::Format_ARGB32);
+    for (int y = 0; y < icon->height; ++y) {
+        for (int x = 0; x < icon->width; ++x) {
+            image.setPixel(x, y, paletteColor(icon->rows[y][x]));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    icon.addPixmap(iconPixmap(IconProgram));
+    icon.addPixmap(iconPixmap(IconSmall));
+    return icon;
+}

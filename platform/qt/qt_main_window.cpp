@@ -1,0 +1,97 @@
+#include "platform/qt/qt_main_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPalette>
+#include <algorithm>
+
+#include "platform/qt/qt_fixed_font.h"
+#include "platform/qt/qt_icons.h"
+#include "platform/qt/qt_virtual_key.h"
+#include "resources/menu.h"
+
+namespace {
+// The views paint the listing up to x 840 and y 532 and the dump rows from
+// x 20 down to y 548; the first size shows all of it with that margin around.
+constexpr int ClientMargin = 20;
+constexpr int ListingRight = 840;
+constexpr int DumpLeft = 20;
+constexpr int DumpBottom = 548;
+constexpr int DumpRowCharacters = 120;
+
+class ClientArea final : public QWidget {
+public:
+    explicit ClientArea(std::function<void(QPainter&)> paint) : paint_(std::move(paint))
+    {
+        setFont(fixedFont());
+        QPalette palette;
+        palette.setColor(QPalette::Window, Qt::white);
+        setPalette(palette);
+        setAutoFillBackground(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int dumpRight = DumpLeft + fontMetrics().horizontalAdvance(QString(DumpRowCharacters, u'0'));
+        return {std::max(ListingRight, dumpRight) + ClientMargin, DumpBottom + ClientMargin};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        paint_(painter);
+    }
+
+private:
+    std::function<void(QPainter&)> paint_;
+};
+} // namespace
+
+QtMainWindow::QtMainWindow(const QString& title, MainWindowHooks hooks)
+    : hooks_(std::move(hooks)), clientArea_(new ClientArea(hooks_.paint))
+{
+    setWindowTitle(title);
+    setWindowIcon(programIcon());
+    setCentralWidget(clientArea_);
+    buildMenu();
+    resize(clientArea_->sizeHint() + QSize(0, menuBar()->sizeHint().height()));
+}
+
+QWidget* QtMainWindow::clientArea() const { return clientArea_; }
+
+void QtMainWindow::buildMenu()
+{
+    for (int p = 0; p < mainMenuPopupCount; ++p) {
+        const MenuPopup& popup = mainMenu[p];
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
+        for (int i = 0; i < popup.itemCount; ++i) {
+            const MenuItem& item = popup.items[i];
+            const auto commandId = static_cast<uint32_t>(item.commandId);
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            connect(action, &QAction::triggered, this,
+                    [this, commandId] { hooks_.post({MessageKind::Command, commandId}); });
+        }
+    }
+}
+
+void QtMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // With Alt held a key is a system key, which the procedure never sees
+    // as a key press.
+    const uint32_t code = virtualKeyCode(event->key());
+    if (code == 0 || (event->modifiers() & Qt::AltModifier)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    hooks_.post({MessageKind::KeyDown, code});
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* event)
+{
+    // The procedure decides; by default it destroys the window.
+    event->ignore();
+    hooks_.post({MessageKind::Close, 0});
+}

@@ -1,0 +1,141 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <chrono>
+#include <thread>
+
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_paint_context.h"
+#include "resources/dialogs.h"
+
+bool QtPlatform::createMainWindow(const char* title, const char* className,
+                                  WindowProcedure procedure)
+{
+    // The application name is the class of the X11 WM_CLASS property; it has
+    // to be set before the first native window exists.
+    QCoreApplication::setApplicationName(QString::fromUtf8(className));
+    procedure_ = procedure;
+    window_ = std::make_unique<QtMainWindow>(
+        QString::fromUtf8(title),
+        MainWindowHooks{[this](const Message& message) { queue_.push_back(message); },
+                        [this](QPainter& painter) { paint(painter); }});
+    return true;
+}
+
+void QtPlatform::showMainWindow()
+{
+    if (window_) window_->show();
+}
+
+void QtPlatform::destroyMainWindow()
+{
+    if (!window_) return;
+    window_->hide();
+    dispatchMessage({MessageKind::Destroy, 0});
+    window_.reset();
+    // Messages queued for the window die with it.
+    queue_.clear();
+}
+
+void QtPlatform::repaintMainWindow()
+{
+    if (window_) window_->clientArea()->repaint();
+}
+
+bool QtPlatform::peekMessage()
+{
+    // Turns pending native events into queued messages; painting happens
+    // here too, dispatched as it comes.
+    QCoreApplication::processEvents();
+    return !queue_.empty();
+}
+
+Message QtPlatform::takeMessage()
+{
+    const Message message = queue_.front();
+    queue_.pop_front();
+    return message;
+}
+
+int QtPlatform::dispatchMessage(const Message& message)
+{
+    return procedure_ != nullptr ? procedure_(message) : 0;
+}
+
+void QtPlatform::paint(QPainter& painter)
+{
+    QtPaintContext context(painter);
+    paintContext_ = &context;
+    dispatchMessage({MessageKind::Paint, 0});
+    paintContext_ = nullptr;
+}
+
+PaintContext& QtPlatform::beginPaint()
+{
+    Q_ASSERT(paintContext_ != nullptr);
+    return *paintContext_;
+}
+
+void QtPlatform::endPaint() {}
+
+int QtPlatform::runDialog(int dialogId, DialogProcedure procedure, const char* parameter)
+{
+    const DialogTemplate* dialogTemplate = findDialogTemplate(dialogId);
+    if (dialogTemplate == nullptr) return -1;
+    QtDialog dialog(*dialogTemplate, procedure, parameter, clientWidget());
+    return dialog.run();
+}
+
+const char* QtPlatform::dialogParameter(DialogHandle dialog)
+{
+    return dialogFromHandle(dialog)->parameter();
+}
+
+void QtPlatform::setItemText(DialogHandle dialog, int itemId, const char* text)
+{
+    dialogFromHandle(dialog)->setItemText(itemId, text);
+}
+
+int QtPlatform::getItemText(DialogHandle dialog, int itemId, char* buffer, int size)
+{
+    return dialogFromHandle(dialog)->getItemText(itemId, buffer, size);
+}
+
+void QtPlatform::focusItem(DialogHandle dialog, int itemId)
+{
+    dialogFromHandle(dialog)->focusItem(itemId);
+}
+
+void QtPlatform::endDialog(DialogHandle dialog, int result) { dialogFromHandle(dialog)->end(result); }
+
+void QtPlatform::pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+QtMainWindow* QtPlatform::mainWindow() const { return window_.get(); }
+
+QWidget* QtPlatform::clientWidget() const { return window_ ? window_->clientArea() : nullptr; }
+
+namespace {
+struct QtRuntime {
+    QtRuntime(int& argc, char** argv) : argumentCount(argc), application(argumentCount, argv)
+    {
+        // The window's end is the procedure's business, not Qt's.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    int argumentCount;
+    QApplication application;
+    QtPlatform platform;
+};
+} // namespace
+
+QtPlatform& installQtPlatform(int& argc, char** argv)
+{
+    // Never destroyed: the process exit releases it, as it does the window.
+    // Destroyed among the static objects, the application would reach into
+    // Qt's own statics after they are gone.
+    static QtRuntime* const runtime = new QtRuntime(argc, argv);
+    installPlatform(&runtime->platform);
+    return runtime->platform;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The platform interface on Qt 6 Widgets.
+
+#include <deque>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_main_window.h"
+
+class QtPaintContext;
+
+class QtPlatform final : public Platform {
+public:
+    bool createMainWindow(const char* title, const char* className,
+                          WindowProcedure procedure) override;
+    void showMainWindow() override;
+    void destroyMainWindow() override;
+    void repaintMainWindow() override;
+
+    bool peekMessage() override;
+    Message takeMessage() override;
+    int dispatchMessage(const Message& message) override;
+
+    PaintContext& beginPaint() override;
+    void endPaint() override;
+
+    int runDialog(int dialogId, DialogProcedure procedure, const char* parameter) override;
+    const char* dialogParameter(DialogHandle dialog) override;
+    void setItemText(DialogHandle dialog, int itemId, const char* text) override;
+    int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) override;
+    void focusItem(DialogHandle dialog, int itemId) override;
+    void endDialog(DialogHandle dialog, int result) override;
+
+    void pause(int milliseconds) override;
+
+    // The main window and its client area, null while there is none.
+    QtMainWindow* mainWindow() const;
+    QWidget* clientWidget() const;
+
+private:
+    void paint(QPainter& painter);
+
+    std::unique_ptr<QtMainWindow> window_;
+    WindowProcedure procedure_ = nullptr;
+    std::deque<Message> queue_;
+    QtPaintContext* paintContext_ = nullptr;
+};
+
+// Creates the application object from the command line, once, and installs
+// the Qt platform; later calls return the same platform.
+QtPlatform& installQtPlatform(int& argc, char** argv);
