@@ -61,11 +61,10 @@ SerialLine line;
 void serve(const sigset_t& waitMask)
 {
     while (stopRequested == 0) {
-        const bool wasClosed = line.terminal.terminalClosed;
         // A running program gets the time between bytes; a stopped one waits.
-        if (waitForTerminal(line.terminal, board.monitor.running ? 0 : -1, &waitMask))
-            serveReceivedBytes(line, board);
-        if (line.terminal.terminalClosed && !wasClosed) monitorDropFrame(board);
+        const TerminalWake wake = waitForTerminal(line.terminal, board.monitor.running ? 0 : -1, &waitMask);
+        if (wake.lastClosed) monitorDropFrame(board);
+        if (wake.received) serveReceivedBytes(line, board);
         monitorRunSlice(board);
         sendReply(line, board);
     }

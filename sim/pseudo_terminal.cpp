@@ -2,23 +2,41 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 constexpr int WriteWaitMilliseconds = 1000;
-// While nobody holds the terminal side, the master reports a hang-up at once:
-// look again for a new opener this often.
-constexpr int ReopenPollMilliseconds = 20;
 
 timespec millisecondsTime(int milliseconds)
 {
     return timespec{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000};
+}
+
+// Counts the opens and closes by others since the last look; true when a
+// close has left none.
+bool followOpeners(PseudoTerminal& terminal)
+{
+    alignas(inotify_event) char events[4096];
+    bool closed = false;
+    for (;;) {
+        const ssize_t length = ::read(terminal.watch, events, sizeof events);
+        if (length <= 0) return closed && terminal.openers == 0;
+        for (ssize_t at = 0; at < length;) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & IN_OPEN) != 0) ++terminal.openers;
+            if ((event->mask & IN_CLOSE) != 0 && terminal.openers > 0) {
+                --terminal.openers;
+                closed = true;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
 }
 } // namespace
 
@@ -38,26 +56,40 @@ bool openPseudoTerminal(PseudoTerminal& terminal)
         ::cfmakeraw(&settings);
         ::tcsetattr(terminal.master, TCSANOW, &settings);
     }
-    terminal.terminalClosed = false;
+    terminal.keeper = ::open(terminal.terminalPath, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (terminal.keeper < 0) {
+        ::close(terminal.master);
+        return false;
+    }
+    terminal.watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (terminal.watch >= 0 && ::inotify_add_watch(terminal.watch, terminal.terminalPath, IN_OPEN | IN_CLOSE) < 0) {
+        ::close(terminal.watch);
+        terminal.watch = -1;
+    }
+    terminal.openers = 0;
     return true;
 }
 
-bool waitForTerminal(PseudoTerminal& terminal, int milliseconds, const void* signalMask)
+TerminalWake waitForTerminal(PseudoTerminal& terminal, int milliseconds, const void* signalMask)
 {
-    const sigset_t* mask = static_cast<const sigset_t*>(signalMask);
     const timespec limit = millisecondsTime(milliseconds);
-    pollfd watched{terminal.master, POLLIN, 0};
-    const int ready = ::ppoll(&watched, 1, milliseconds < 0 ? nullptr : &limit, mask);
-    if (ready < 0) return errno != EINTR;
-    terminal.terminalClosed = ready > 0 && (watched.revents & POLLHUP) != 0 && (watched.revents & POLLIN) == 0;
-    if (terminal.terminalClosed) {
-        // The hang-up stays reported until someone opens the terminal side
-        // again: pause instead of spinning on it.
-        const int pause = milliseconds < 0 || milliseconds > ReopenPollMilliseconds ? ReopenPollMilliseconds : milliseconds;
-        const timespec pauseTime = millisecondsTime(pause);
-        if (::ppoll(nullptr, 0, &pauseTime, mask) < 0 && errno == EINTR) return false;
+    pollfd watched[2] = {{terminal.master, POLLIN, 0}, {terminal.watch, POLLIN, 0}};
+    const int ready = ::ppoll(watched, terminal.watch >= 0 ? 2 : 1, milliseconds < 0 ? nullptr : &limit,
+                              static_cast<const sigset_t*>(signalMask));
+    TerminalWake wake{};
+    wake.interrupted = ready < 0 && errno == EINTR;
+    if (ready <= 0) return wake;
+    wake.received = (watched[0].revents & POLLIN) != 0;
+    if (terminal.watch >= 0 && (watched[1].revents & POLLIN) != 0) wake.lastClosed = followOpeners(terminal);
+    // What the last debugger sent but the board did not take yet, and what
+    // the board sent that it did not read, go with it.
+    if (wake.lastClosed) {
+        ::tcflush(terminal.master, TCIFLUSH);
+        ::tcflush(terminal.keeper, TCIFLUSH);
     }
-    return true;
+    // A debugger's exclusive mode would outlast it and refuse the next one.
+    ::ioctl(terminal.keeper, TIOCNXCL);
+    return wake;
 }
 
 int readTerminal(PseudoTerminal& terminal, uint8_t* bytes, int capacity)
@@ -66,8 +98,6 @@ int readTerminal(PseudoTerminal& terminal, uint8_t* bytes, int capacity)
         const ssize_t n = ::read(terminal.master, bytes, static_cast<size_t>(capacity));
         if (n > 0) return static_cast<int>(n);
         if (n < 0 && errno == EINTR) continue;
-        // EIO: the terminal side is closed.
-        if (n < 0 && errno == EIO) terminal.terminalClosed = true;
         return 0;
     }
 }
@@ -75,7 +105,7 @@ int readTerminal(PseudoTerminal& terminal, uint8_t* bytes, int capacity)
 void writeTerminal(PseudoTerminal& terminal, const uint8_t* bytes, int count)
 {
     int written = 0;
-    while (written < count && !terminal.terminalClosed) {
+    while (written < count) {
         const ssize_t n = ::write(terminal.master, bytes + written, static_cast<size_t>(count - written));
         if (n > 0) {
             written += static_cast<int>(n);

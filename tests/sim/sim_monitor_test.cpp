@@ -211,6 +211,9 @@ TEST(SimMonitor, TerminalClosedAndOpenedAgain)
 {
     SimProcess sim;
     expectExchanges(sim, {{"wake-up", {0x0D}, {0xE0, 0x0C, 0x3E}}, {"RAM write", {0xA2, 0x20, 0x00, 0x77}, Done}});
+    // The board lifts the exclusive mode once it hears from the opener, so
+    // that the next debugger can open the device after this one.
+    EXPECT_FALSE(sim.terminalExclusive());
     for (int opening = 0; opening < 3; ++opening) {
         sim.closeTerminal();
         sim.openTerminal();

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -89,10 +90,18 @@ void SimProcess::openTerminal()
 {
     terminal_ = open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal_ < 0) return;
+    // Exclusive, as Harnox takes its serial port.
+    ioctl(terminal_, TIOCEXCL);
     termios settings{};
     tcgetattr(terminal_, &settings);
     cfmakeraw(&settings);
     tcsetattr(terminal_, TCSANOW, &settings);
+}
+
+bool SimProcess::terminalExclusive() const
+{
+    int exclusive = 0;
+    return ioctl(terminal_, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
 }
 
 void SimProcess::closeTerminal()

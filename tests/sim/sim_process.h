@@ -25,8 +25,10 @@ public:
     // Sends a frame and reads a reply of `replyLength` bytes.
     Bytes exchange(const Bytes& frame, size_t replyLength);
 
+    // The terminal side is opened exclusive, as Harnox opens its port.
     void closeTerminal();
     void openTerminal();
+    bool terminalExclusive() const;
     // SIGTERM, then the exit status (-1 when it did not end normally).
     int stop();
 
