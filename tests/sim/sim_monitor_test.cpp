@@ -204,7 +204,7 @@ TEST(SimMonitor, InjectedFaults)
     SimProcess silent({"--fault", "silence:4"});
     silent.exchange({0x0D}, 3);
     silent.send({0x0D});
-    EXPECT_EQ(hexText(silent.receive(3, 500)), "E0") << "silent after four bytes";
+    EXPECT_EQ(hexText(silent.receive(3, 200)), "E0") << "silent after four bytes";
 }
 
 TEST(SimMonitor, TerminalClosedAndOpenedAgain)

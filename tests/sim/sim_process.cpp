@@ -1,5 +1,7 @@
 #include "tests/sim/sim_process.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,10 +19,12 @@ extern char** environ;
 namespace {
 constexpr int StartTimeoutMs = 10000;
 
+// HARNOX_BUILD_DIR from the test's environment, else the build directory
+// this test was built in.
 std::string buildDir()
 {
     const char* dir = std::getenv("HARNOX_BUILD_DIR");
-    return dir != nullptr ? dir : ".";
+    return dir != nullptr ? dir : HARNOX_SIM_BUILD_DIR;
 }
 
 int spawnSim(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions)
@@ -84,7 +88,14 @@ SimProcess::SimProcess(const std::vector<std::string>& arguments)
     if (!devicePath_.empty()) openTerminal();
 }
 
-SimProcess::~SimProcess() { stop(); }
+// A board that does not end cleanly at SIGTERM (a sanitizer's report, a
+// crash) fails the test that used it.
+SimProcess::~SimProcess()
+{
+    if (pid_ < 0) return;
+    const int status = stop();
+    if (status != 0) ADD_FAILURE() << "harnox-sim ended with status " << status;
+}
 
 void SimProcess::openTerminal()
 {
