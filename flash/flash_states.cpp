@@ -1,21 +1,34 @@
-// Placeholder until erasing, programming and uploading land.
 #include "flash/flash_states.h"
 
+#include "flash/erase_sequences.h"
+#include "flash/monitor_upload.h"
+#include "flash/programming.h"
 #include "link/target_state.h"
+#include "platform/platform.h"
 
-int32_t handleFlashReplyByte(uint8_t*, int32_t)
+int32_t handleFlashReplyByte(uint8_t* buffer, int32_t count)
 {
-    targetState.replyState = ReplyState::Idle;
-    return 0;
+    switch (targetState.replyState) {
+    case ReplyState::Programming:
+        return readProgrammingReply(buffer, count);
+    case ReplyState::EraseIssue:
+    case ReplyState::EraseAdvance:
+    case ReplyState::EraseParameterIssue:
+    case ReplyState::EraseParameterDone:
+        return readEraseReply(buffer, count);
+    case ReplyState::UploadBlock:
+    case ReplyState::UploadSkip:
+    case ReplyState::UploadTail:
+        return readUploadByte(buffer[0]);
+    default:
+        return 0;
+    }
 }
 
-void abandonFlashTransaction() {}
+void abandonFlashTransaction() { abandonUpload(); }
 
-#include "flash/flash_commands.h"
-
-void deleteAllFlash() {}
-void programFlash() {}
-void deleteProgram() {}
-void deleteProgramAndProgramNew() {}
-void deleteParameterBlock() {}
-void uploadMonitor() {}
+void endFlashTransaction(int noticeId, const char* message)
+{
+    targetState.replyState = ReplyState::Idle;
+    showNotice(noticeId, message);
+}

@@ -70,7 +70,7 @@ constexpr DialogTemplate dialogTable[] = {
     dialog(DialogParameterBlockDeleted, "Parameter block successfully deleted", 204, 59,
            deletedControls),
     dialog(DialogEraseError, "ERROR !!!!!!", 141, 145, eraseErrorControls),
-    dialog(DialogFileError, "S-record file rejected", 260, 135, messageControls),
+    dialog(DialogFileError, "FILE ERROR !!!!!!", 260, 135, messageControls),
     dialog(DialogUploadError, "UPLOAD ERROR !!!!!!", 260, 135, messageControls),
 };
 } // namespace

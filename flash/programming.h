@@ -1,0 +1,22 @@
+#pragma once
+// The programming walk: the image's present cells go to the monitor page by
+// page, in WriteBlockFrames that never cross a gap, a page boundary or 256
+// bytes, one frame per reply tail.
+
+#include <cstdint>
+
+// True when the page of `cell` differs from the page the walk selected last;
+// with `select` that page becomes the walk's and the PageSelectFrame's.
+bool pageForCell(int32_t cell, bool select);
+
+// Sends the next PageSelectFrame or WriteBlockFrame of the walk; 0 when no
+// present cell is left and nothing was sent.
+int sendNextProgrammingFrame();
+
+// In the state Programming: sends the walk's next frame, or ends programming
+// with notice 131 when nothing is left (at once for an empty image).
+void continueProgramming();
+
+// The state Programming: each complete tail E0 00 3E sends the next frame; an
+// error code as a reply's first byte ends programming with notice 134.
+int32_t readProgrammingReply(const uint8_t* buffer, int32_t count);

@@ -1,0 +1,233 @@
+#include "flash/srecord_loader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+
+const char* programFileName = "ETHERNET.s19";
+
+namespace {
+constexpr int MaxRecordBytes = 255;
+// "S", the type, then the count and the bytes it counts, two digits each.
+constexpr int MaxRecordCharacters = 2 + 2 + 2 * MaxRecordBytes;
+
+struct LineReader {
+    int descriptor;
+    uint8_t chunk[4096];
+    int chunkLength;
+    int chunkPosition;
+    bool afterCarriageReturn; // an LF right after a CR ends no further line
+    int32_t lineNumber;
+};
+
+// One line without its line end and trailing blanks.
+struct RecordLine {
+    char text[MaxRecordCharacters];
+    int length;
+    bool overlong; // more characters than any record can have
+};
+
+enum class LineResult : uint8_t { Line, EndOfFile, Failed };
+
+void appendCharacter(RecordLine& line, char character)
+{
+    if (line.length == MaxRecordCharacters) {
+        line.overlong = true;
+        return;
+    }
+    line.text[line.length++] = character;
+}
+
+LineResult readLine(LineReader& reader, RecordLine& line)
+{
+    line.length = 0;
+    line.overlong = false;
+    int pendingBlanks = 0; // stored only when something follows them
+    bool anyCharacter = false;
+    for (;;) {
+        if (reader.chunkPosition == reader.chunkLength) {
+            const ssize_t n = ::read(reader.descriptor, reader.chunk, sizeof reader.chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return LineResult::Failed;
+            if (n == 0) return anyCharacter ? LineResult::Line : LineResult::EndOfFile;
+            reader.chunkLength = static_cast<int>(n);
+            reader.chunkPosition = 0;
+        }
+        const char character = static_cast<char>(reader.chunk[reader.chunkPosition++]);
+        const bool continuesLineEnd = character == '\n' && reader.afterCarriageReturn;
+        reader.afterCarriageReturn = character == '\r';
+        if (continuesLineEnd) continue;
+        if (character == '\r' || character == '\n') return LineResult::Line;
+        anyCharacter = true;
+        if (character == ' ' || character == '\t') {
+            ++pendingBlanks;
+            continue;
+        }
+        for (; pendingBlanks > 0 && !line.overlong; --pendingBlanks) appendCharacter(line, ' ');
+        pendingBlanks = 0;
+        appendCharacter(line, character);
+    }
+}
+
+int digitValue(char character)
+{
+    if (character >= '0' && character <= '9') return character - '0';
+    if (character >= 'A' && character <= 'F') return character - 'A' + 10;
+    if (character >= 'a' && character <= 'f') return character - 'a' + 10;
+    return -1;
+}
+
+uint8_t pairValue(const char* digits)
+{
+    return static_cast<uint8_t>(digitValue(digits[0]) * 16 + digitValue(digits[1]));
+}
+
+// Decodes the count's bytes (address, data, checksum) of a well-formed record
+// into `bytes`; returns the count, or the fault that rejects the record.
+SRecordFault decodeRecord(const RecordLine& line, uint8_t* bytes, int& count)
+{
+    if (line.length == 0 || line.text[0] != 'S') return SRecordFault::NotARecord;
+    if (line.overlong) return SRecordFault::CountMismatch;
+    for (int i = 2; i < line.length; ++i) {
+        if (digitValue(line.text[i]) < 0) return SRecordFault::BadDigit;
+    }
+    const int digits = line.length - 2;
+    if (digits < 2) return SRecordFault::CountMismatch;
+    count = pairValue(&line.text[2]);
+    if (digits != 2 + 2 * count) return SRecordFault::CountMismatch;
+    if (count < 3) return SRecordFault::CountTooSmall;
+    unsigned sum = static_cast<unsigned>(count);
+    for (int k = 0; k < count; ++k) {
+        bytes[k] = pairValue(&line.text[4 + 2 * k]);
+        sum += bytes[k];
+    }
+    // The checksum is the ones' complement of the sum of count, address and data.
+    if ((sum & 0xFF) != 0xFF) return SRecordFault::BadChecksum;
+    return SRecordFault::None;
+}
+
+enum class RecordAction : uint8_t { Skip, Load, End };
+
+struct RecordKind {
+    char type;
+    RecordAction action;
+};
+
+// Every other type is rejected: S2, S3, S7 and S8 carry addresses of more
+// than 16 bits, S4 and S6 are nothing this target's files hold.
+constexpr RecordKind recordKinds[] = {
+    {'0', RecordAction::Skip}, // header
+    {'1', RecordAction::Load}, // data, 16-bit address
+    {'5', RecordAction::Skip}, // record count
+    {'9', RecordAction::End},  // start address
+};
+
+const RecordKind* findRecordKind(char type)
+{
+    for (const RecordKind& kind : recordKinds) {
+        if (kind.type == type) return &kind;
+    }
+    return nullptr;
+}
+
+void loadDataRecord(FlashImage& image, const uint8_t* bytes, int count)
+{
+    const unsigned address = static_cast<unsigned>(bytes[0] << 8 | bytes[1]);
+    const int dataCount = count - 3; // less the address and the checksum
+    for (int k = 0; k < dataCount; ++k) {
+        image.cells[(address + k) & 0xFFFF] = PresentCell | bytes[2 + k];
+    }
+}
+
+// Reads records up to S9 or the end of the file; the fault of the first bad one.
+SRecordFault loadRecords(LineReader& reader, FlashImage& image, SRecordError& error)
+{
+    RecordLine line;
+    uint8_t bytes[MaxRecordBytes];
+    for (;;) {
+        const LineResult result = readLine(reader, line);
+        if (result == LineResult::EndOfFile) return SRecordFault::None;
+        if (result == LineResult::Failed) return SRecordFault::CannotRead;
+        error.line = ++reader.lineNumber;
+        if (line.length == 0) continue;
+        error.recordType = line.length > 1 ? line.text[1] : ' ';
+        int count = 0;
+        const SRecordFault fault = decodeRecord(line, bytes, count);
+        if (fault != SRecordFault::None) return fault;
+        const RecordKind* kind = findRecordKind(line.text[1]);
+        if (kind == nullptr) return SRecordFault::UnsupportedType;
+        if (kind->action == RecordAction::End) return SRecordFault::None;
+        if (kind->action == RecordAction::Load) loadDataRecord(image, bytes, count);
+    }
+}
+
+// In the order of SRecordFault; the last one is told with the record's type.
+constexpr const char* faultTexts[] = {
+    "no fault",
+    "the file cannot be opened",
+    "the file cannot be read",
+    "the line does not start with \"S\"",
+    "a character is no hexadecimal digit",
+    "the record's length does not match its count",
+    "the count is below 3",
+    "the checksum does not match",
+    "S%c records cannot be loaded, only S0, S1, S5 and S9",
+};
+} // namespace
+
+bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
+{
+    clearFlashCells(image);
+    error = {SRecordFault::None, 0, ' '};
+    LineReader reader{};
+    reader.descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (reader.descriptor < 0) {
+        error.fault = SRecordFault::CannotOpen;
+        return false;
+    }
+    error.fault = loadRecords(reader, image, error);
+    ::close(reader.descriptor);
+    if (error.fault != SRecordFault::None) {
+        clearFlashCells(image);
+        return false;
+    }
+    image.programmingCursor = 0;
+    image.programmingPage = 0;
+    return true;
+}
+
+void describeSRecordError(const char* path, const SRecordError& error, char* text, int size)
+{
+    char what[80];
+    std::snprintf(what, sizeof what, faultTexts[static_cast<int>(error.fault)], error.recordType);
+    if (error.line == 0) {
+        std::snprintf(text, static_cast<size_t>(size), "%s: %s.", path, what);
+    } else {
+        std::snprintf(text, static_cast<size_t>(size), "%s, line %d: %s.", path,
+                      static_cast<int>(error.line), what);
+    }
+}
+
+bool looksLikeSRecordFile(const char* path)
+{
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    char head[2] = {};
+    const ssize_t n = ::read(descriptor, head, sizeof head);
+    ::close(descriptor);
+    return n == 2 && head[0] == 'S' && head[1] >= '0' && head[1] <= '9';
+}
+
+int loadSRecordFile()
+{
+    SRecordError error;
+    if (loadSRecords(programFileName, flashImage, error)) return 1;
+    char message[512];
+    describeSRecordError(programFileName, error, message, sizeof message);
+    showNotice(DialogFileError, message);
+    return 0;
+}

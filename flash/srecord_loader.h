@@ -1,0 +1,47 @@
+#pragma once
+// Reads Motorola S-record files with 16-bit addresses into a flash image,
+// line by line, checking every record before anything of it is used.
+
+#include <cstdint>
+
+#include "flash/flash_image.h"
+
+enum class SRecordFault : uint8_t {
+    None,
+    CannotOpen,
+    CannotRead,
+    NotARecord,      // the line does not start with "S"
+    BadDigit,        // a character after the type is no hexadecimal digit
+    CountMismatch,   // the line holds more or fewer digits than its count says
+    CountTooSmall,   // a count below 3: no room for address and checksum
+    BadChecksum,
+    UnsupportedType, // anything but S0, S1, S5 and S9
+};
+
+struct SRecordError {
+    SRecordFault fault;
+    int32_t line;    // counted from 1; 0 when the file was not opened
+    char recordType; // the character after "S" of the rejected record
+};
+
+// Clears the cells of `image`, then loads the file at `path`: S0 and S5
+// records are skipped, S1 records loaded, and S9 or the end of the file ends
+// the load; lines may end in CR LF, LF or CR, blank lines and trailing blanks
+// are skipped. On success the walk is set back to the image's start. At the
+// first bad or unsupported record the image is left empty, the walk as it
+// was, and `error` tells where and why.
+bool loadSRecords(const char* path, FlashImage& image, SRecordError& error);
+
+// Writes "ETHERNET.s19, line 4: the checksum does not match." and the like.
+void describeSRecordError(const char* path, const SRecordError& error, char* text, int size);
+
+// True when the file's first bytes read as the head of an S-record ("S" and
+// a digit), which tells an S-record file from a binary one.
+bool looksLikeSRecordFile(const char* path);
+
+// The file the FLASH menu programs, "ETHERNET.s19" in the current directory.
+extern const char* programFileName;
+
+// Loads programFileName into flashImage. Returns 1 on success; otherwise 0
+// after the file notice that names the file, the line and the fault.
+int loadSRecordFile();

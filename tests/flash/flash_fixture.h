@@ -1,0 +1,32 @@
+#pragma once
+// The link fixture in a fresh temporary current directory, with an empty
+// flash image and no upload under way.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/link_fixture.h"
+
+class FlashFixture : public LinkFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The ids of the dialogs shown so far.
+    std::vector<int> dialogIds() const;
+    // The message of the last notice shown.
+    std::string lastNoticeText();
+
+    std::filesystem::path directory_;
+
+private:
+    std::filesystem::path previousDirectory_;
+};
+
+void writeFile(const char* name, const std::string& contents);
+std::string readFile(const char* name);
+// The names in the current directory, sorted.
+std::vector<std::string> directoryNames();
+// Runs a shell command line; its exit status.
+int runCommand(const std::string& commandLine);

@@ -1,0 +1,237 @@
+// The programming walk and "Program" against a scripted monitor, with files
+// made by the tools that write S-records in practice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "flash/flash_image.h"
+#include "flash/programming.h"
+#include "link/frames.h"
+#include "link/target_state.h"
+#include "resources/resource_ids.h"
+#include "tests/flash/flash_fixture.h"
+
+namespace {
+TargetState& ts = targetState;
+const char* Done = "E0 00 3E";
+
+struct Range {
+    unsigned first;
+    unsigned count;
+};
+
+uint8_t patternByte(unsigned address) { return static_cast<uint8_t>(address * 7 + 3); }
+
+void fillImage(const std::vector<Range>& ranges)
+{
+    for (const Range& range : ranges) {
+        for (unsigned a = range.first; a < range.first + range.count; ++a) {
+            flashImage.cells[a] = PresentCell | patternByte(a);
+        }
+    }
+}
+
+std::string blockName(unsigned address, int count)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "block %04X %d", address, count);
+    return text;
+}
+
+class Programming : public FlashFixture {
+protected:
+    // Reads the next frame off the line as the monitor would, checks a block's
+    // bytes against the image, and names it: "select 3E", "block 7FF0 16".
+    std::string nextFrame()
+    {
+        const Bytes head = peer_.receive(4);
+        if (head.size() < 4) return "short frame " + hexString(head);
+        if (head[0] == 0xA2 && head[1] == 0x00 && head[2] == 0x30) return "select " + hexString({head[3]});
+        if (head[0] != 0xA8) return "unknown frame " + hexString(head);
+        const unsigned address = head[1] << 8 | head[2];
+        const int count = head[3] + 1;
+        const Bytes data = peer_.receive(static_cast<size_t>(count));
+        for (size_t i = 0; i < data.size(); ++i) {
+            EXPECT_EQ(PresentCell | data[i], flashImage.cells[address + i]) << "at " << address + i;
+        }
+        return blockName(address, static_cast<int>(data.size()));
+    }
+
+    // Answers every frame with `Done` until programming ends; the frames sent.
+    std::vector<std::string> programToTheEnd()
+    {
+        std::vector<std::string> frames;
+        while (ts.replyState == ReplyState::Programming && frames.size() < 100) {
+            frames.push_back(nextFrame());
+            reply(Done);
+        }
+        return frames;
+    }
+};
+
+struct Walk {
+    const char* what;
+    std::vector<Range> present;
+    std::vector<std::string> frames;
+};
+
+std::vector<std::string> wholeHighPage()
+{
+    std::vector<std::string> frames = {"select 3F"};
+    for (unsigned a = 0xC000; a < 0x10000; a += 0x100) frames.push_back(blockName(a, 256));
+    return frames;
+}
+
+TEST_F(Programming, TheWalkNeverCrossesAGapAPageOr256Bytes)
+{
+    const Walk walks[] = {
+        {"empty image", {}, {}},
+        {"one cell", {{0x1234, 1}}, {"select 3E", "block 1234 1"}},
+        {"across 8000", {{0x7FF0, 32}}, {"select 3E", "block 7FF0 16", "select 3C", "block 8000 16"}},
+        {"across C000", {{0xBFF0, 32}}, {"select 3C", "block BFF0 16", "select 3F", "block C000 16"}},
+        {"a gap of one cell", {{0x2000, 5}, {0x2006, 1}}, {"select 3E", "block 2000 5", "block 2006 1"}},
+        {"two pages' worth on one page", {{0xC000, 256}, {0xC200, 256}},
+         {"select 3F", "block C000 256", "block C200 256"}},
+        {"300 unaligned", {{0xC010, 300}}, {"select 3F", "block C010 256", "block C110 44"}},
+        {"first and last cell", {{0x0000, 1}, {0xFFFF, 1}},
+         {"select 3E", "block 0000 1", "select 3F", "block FFFF 1"}},
+        {"back to an earlier page", {{0x9000, 2}, {0xD000, 2}},
+         {"select 3C", "block 9000 2", "select 3F", "block D000 2"}},
+        {"all of C000-FFFF", {{0xC000, 0x4000}}, wholeHighPage()},
+    };
+    for (const Walk& walk : walks) {
+        resetFlashImage(flashImage);
+        fillImage(walk.present);
+        std::vector<std::string> frames;
+        while (sendNextProgrammingFrame() == 1 && frames.size() < 100) frames.push_back(nextFrame());
+        EXPECT_EQ(frames, walk.frames) << walk.what;
+        EXPECT_EQ(flashImage.programmingCursor, FlashCellCount) << walk.what;
+        EXPECT_EQ(sendNextProgrammingFrame(), 0) << walk.what;
+        EXPECT_EQ(sent(), "") << walk.what;
+    }
+}
+
+TEST_F(Programming, PageForCellSelectsOnlyWhenAsked)
+{
+    const struct {
+        int32_t cell;
+        uint8_t page;
+    } cells[] = {{0x0000, 0x3E}, {0x7FFF, 0x3E}, {0x8000, 0x3C}, {0xBFFF, 0x3C}, {0xC000, 0x3F}, {0xFFFF, 0x3F}};
+    for (const auto& entry : cells) {
+        flashImage.programmingPage = 0;
+        selectedPage() = 0x3D;
+        EXPECT_TRUE(pageForCell(entry.cell, false));
+        EXPECT_EQ(flashImage.programmingPage, 0);
+        EXPECT_EQ(selectedPage(), 0x3D);
+        EXPECT_TRUE(pageForCell(entry.cell, true));
+        EXPECT_EQ(flashImage.programmingPage, entry.page);
+        EXPECT_EQ(selectedPage(), entry.page);
+        EXPECT_FALSE(pageForCell(entry.cell, false));
+    }
+}
+
+// 300 bytes from BFF0: over the boundary C000 and over 256 bytes.
+const char* const ToolFrames[] = {"select 3C", "block BFF0 16", "select 3F", "block C000 256", "block C100 28"};
+
+TEST_F(Programming, ProgramsFilesMadeByObjcopyAndSrecCat)
+{
+    const struct {
+        const char* tool;
+        const char* commandLine;
+        bool carriageReturns;
+    } tools[] = {
+        {"objcopy", "m68hc11-objcopy -I binary -O srec --change-addresses 0xBFF0 data.bin ETHERNET.s19", true},
+        {"srec_cat", "srec_cat data.bin -binary -offset 0xBFF0 -o ETHERNET.s19 -motorola", false},
+    };
+    std::string data;
+    for (unsigned a = 0xBFF0; a < 0xBFF0 + 300; ++a) data += static_cast<char>(patternByte(a));
+    writeFile("data.bin", data);
+    for (const auto& tool : tools) {
+        ASSERT_EQ(runCommand(tool.commandLine), 0) << tool.commandLine;
+        const std::string file = readFile("ETHERNET.s19");
+        EXPECT_EQ(file.find("\r\n") != std::string::npos, tool.carriageReturns) << tool.tool;
+        EXPECT_NE(file.find('\n'), std::string::npos) << tool.tool;
+        platform_.dialogs.clear();
+
+        command(CommandProgram);
+        EXPECT_EQ(ts.replyState, ReplyState::Programming) << tool.tool;
+        const std::vector<std::string> frames = programToTheEnd();
+        EXPECT_EQ(frames, std::vector<std::string>(std::begin(ToolFrames), std::end(ToolFrames))) << tool.tool;
+        EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone}) << tool.tool;
+        EXPECT_EQ(ts.replyState, ReplyState::Idle) << tool.tool;
+        EXPECT_EQ(sent(), "") << tool.tool;
+    }
+}
+
+TEST_F(Programming, ARejectedOrMissingFileGetsItsNoticeAndSendsNothing)
+{
+    ASSERT_EQ(runCommand("printf 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' > data.bin && "
+                         "m68hc11-objcopy -I binary -O srec --change-addresses 0xC000 data.bin good.s19"),
+              0);
+    std::string corrupted = readFile("good.s19");
+    const size_t thirdLine = corrupted.find('\n', corrupted.find('\n') + 1) + 1;
+    corrupted[thirdLine + 10] = corrupted[thirdLine + 10] == '0' ? '1' : '0';
+    writeFile("ETHERNET.s19", corrupted);
+
+    for (int commandId : {CommandProgram, CommandDeleteAndProgram}) {
+        flashImage.cells[0xC000] = 0x8041;
+        ts.replyState = ReplyState::AwaitMemoryDump;
+        platform_.dialogs.clear();
+        command(commandId);
+        EXPECT_EQ(dialogIds(), std::vector<int>{DialogFileError});
+        EXPECT_EQ(lastNoticeText(), "ETHERNET.s19, line 3: the checksum does not match.");
+        EXPECT_EQ(sent(), "");
+        EXPECT_EQ(ts.replyState, ReplyState::AwaitMemoryDump);
+        EXPECT_EQ(flashImage.cells[0xC000], 0);
+        EXPECT_EQ(ts.programAfterErase, 0);
+    }
+
+    std::filesystem::remove("ETHERNET.s19");
+    platform_.dialogs.clear();
+    command(CommandProgram);
+    EXPECT_EQ(lastNoticeText(), "ETHERNET.s19: the file cannot be opened.");
+    EXPECT_EQ(sent(), "");
+}
+
+TEST_F(Programming, AnEmptyImageEndsAtOnce)
+{
+    writeFile("ETHERNET.s19", "S00600004844521B\r\nS9030000FC\r\n");
+    command(CommandProgram);
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});
+    EXPECT_EQ(ts.replyState, ReplyState::Idle);
+}
+
+TEST_F(Programming, RepliesOtherThanDoneEndOrHoldIt)
+{
+    writeFile("ETHERNET.s19", "S1051000861252\r\nS1052000AABB75\r\n");
+    command(CommandProgram);
+    EXPECT_EQ(sent(), "A2 00 30 3E");
+
+    // Another status, an unknown first byte and a tail without its prompt: nothing.
+    reply("E0 01 3E 41 E0 00 00");
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(ts.replyState, ReplyState::Programming);
+    reply(Done);
+    EXPECT_EQ(sent(), "A8 10 00 01 86 12");
+
+    // An error code ends programming at its first byte; the rest is dropped in Idle.
+    reply("E3");
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadError});
+    EXPECT_EQ(ts.replyState, ReplyState::Idle);
+    reply("00 3E");
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(replyCount, 0);
+
+    // A stop report leaves programming without a notice.
+    command(CommandProgram);
+    EXPECT_EQ(sent(), "A2 00 30 3E");
+    reply("E0 08 3E");
+    EXPECT_EQ(sent(), "A9");
+    EXPECT_EQ(ts.replyState, ReplyState::AwaitStopRegisters);
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadError});
+}
+} // namespace

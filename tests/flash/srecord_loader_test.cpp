@@ -1,0 +1,206 @@
+// The S-record loader: line ends, record checks and the notice of a rejected
+// file, on files written into the test's own directory.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "flash/flash_image.h"
+#include "flash/srecord_loader.h"
+#include "tests/flash/flash_fixture.h"
+
+namespace {
+// A well-formed record: type ("S1"), address, data, with count and checksum.
+std::string record(const char* type, unsigned address, std::initializer_list<uint8_t> data)
+{
+    unsigned sum = static_cast<unsigned>(data.size() + 3) + (address >> 8) + (address & 0xFF);
+    char text[600];
+    int length = std::snprintf(text, sizeof text, "%s%02X%04X", type, static_cast<unsigned>(data.size() + 3),
+                               address);
+    for (uint8_t byte : data) {
+        length += std::snprintf(text + length, sizeof text - length, "%02X", byte);
+        sum += byte;
+    }
+    std::snprintf(text + length, sizeof text - length, "%02X", ~sum & 0xFF);
+    return text;
+}
+
+const std::string Header = "S00600004844521B"; // "HDR"
+const std::string End = "S9030000FC";
+
+std::string lines(std::initializer_list<std::string> records, const char* lineEnd = "\r\n")
+{
+    std::string text;
+    for (const std::string& line : records) text += line + lineEnd;
+    return text;
+}
+
+int presentCells(const FlashImage& image)
+{
+    int count = 0;
+    for (uint16_t cell : image.cells) count += isPresent(cell) ? 1 : 0;
+    return count;
+}
+
+struct Cell {
+    unsigned address;
+    uint16_t value;
+};
+
+struct GoodFile {
+    const char* what;
+    std::string contents;
+    int present;
+    std::vector<Cell> cells;
+};
+
+class SRecordLoader : public FlashFixture {};
+
+TEST_F(SRecordLoader, LoadsEveryWellFormedFile)
+{
+    const std::string data = record("S1", 0x1000, {0x86, 0x12, 0x00, 0xFF});
+    const std::vector<Cell> dataCells = {{0x0FFF, 0}, {0x1000, 0x8086}, {0x1001, 0x8012},
+                                         {0x1002, 0x8000}, {0x1003, 0x80FF}, {0x1004, 0}};
+    std::string lowerCase = data;
+    for (char& c : lowerCase) c = static_cast<char>(std::tolower(c));
+    lowerCase[0] = 'S';
+    const GoodFile files[] = {
+        {"header and end only", lines({Header, End}), 0, {}},
+        {"CR LF", lines({Header, data, End}), 4, dataCells},
+        {"LF", lines({Header, data, End}, "\n"), 4, dataCells},
+        {"CR", lines({Header, data, End}, "\r"), 4, dataCells},
+        {"blank lines, trailing blanks, no last line end",
+         "\r\n" + Header + " \t\r\n\r\n\n" + data + "   \n\t\n" + End, 4, dataCells},
+        {"lower-case digits", lines({lowerCase, End}), 4, dataCells},
+        {"S0 among the data, S5 skipped, no S9",
+         lines({data, Header, record("S1", 0x2000, {0x55}), "S5030002FA"}), 5,
+         {{0x1000, 0x8086}, {0x2000, 0x8055}}},
+        {"nothing read after S9", lines({data, End, "garbage", record("S1", 0x2000, {0x55})}), 4, dataCells},
+        {"the later byte wins", lines({data, record("S1", 0x1001, {0x34})}), 4, {{0x1001, 0x8034}}},
+        {"a record past FFFF goes on at 0000",
+         lines({record("S1", 0xFFF8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})}), 16,
+         {{0xFFF8, 0x8001}, {0xFFFF, 0x8008}, {0x0000, 0x8009}, {0x0007, 0x8010}, {0x0008, 0}}},
+        {"count 3 carries no data", lines({record("S1", 0x3000, {}), End}), 0, {}},
+        {"an empty file", "", 0, {}},
+    };
+    for (const GoodFile& file : files) {
+        writeFile("good.s19", file.contents);
+        flashImage.cells[0x4444] = 0x8011; // a load never merges with the one before
+        flashImage.programmingCursor = 0x1234;
+        flashImage.programmingPage = 0x3F;
+        SRecordError error;
+        ASSERT_TRUE(loadSRecords("good.s19", flashImage, error)) << file.what;
+        EXPECT_EQ(error.fault, SRecordFault::None) << file.what;
+        EXPECT_EQ(presentCells(flashImage), file.present) << file.what;
+        for (const Cell& cell : file.cells) {
+            EXPECT_EQ(flashImage.cells[cell.address], cell.value) << file.what << " at " << cell.address;
+        }
+        EXPECT_EQ(flashImage.programmingCursor, 0) << file.what;
+        EXPECT_EQ(flashImage.programmingPage, 0) << file.what;
+    }
+}
+
+struct BadFile {
+    const char* what;
+    std::string contents;
+    SRecordFault fault;
+    int line;
+    char type;
+};
+
+TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
+{
+    const std::string data = record("S1", 0x1000, {0x86, 0x12});
+    std::string badDigit = data;
+    badDigit[9] = 'G';
+    std::string badChecksum = data;
+    badChecksum.back() = badChecksum.back() == '0' ? '1' : '0';
+    const BadFile files[] = {
+        {"no S", lines({Header, "X" + data.substr(1)}), SRecordFault::NotARecord, 2, '1'},
+        {"a leading blank", lines({" " + data}), SRecordFault::NotARecord, 1, 'S'},
+        {"no hexadecimal digit", lines({data, badDigit}), SRecordFault::BadDigit, 2, '1'},
+        {"a digit too many", lines({data + "0"}), SRecordFault::CountMismatch, 1, '1'},
+        {"a byte too few", lines({data.substr(0, data.size() - 2)}), SRecordFault::CountMismatch, 1, '1'},
+        {"no count", lines({"S1"}), SRecordFault::CountMismatch, 1, '1'},
+        {"longer than any record", lines({"S1FF" + std::string(600, '0')}), SRecordFault::CountMismatch, 1, '1'},
+        {"count below 3", lines({"S10200FD"}), SRecordFault::CountTooSmall, 1, '1'},
+        {"wrong checksum", lines({Header, data, badChecksum}), SRecordFault::BadChecksum, 3, '1'},
+        {"S2", lines({data, record("S2", 0x1000, {0x12, 0x34})}), SRecordFault::UnsupportedType, 2, '2'},
+        {"S3", lines({record("S3", 0x0000, {0x10, 0x00, 0x12})}), SRecordFault::UnsupportedType, 1, '3'},
+        {"S7", lines({data, "S70500000000FA"}), SRecordFault::UnsupportedType, 2, '7'},
+        {"S8", lines({data, "S804000000FB"}), SRecordFault::UnsupportedType, 2, '8'},
+        {"S4", lines({record("S4", 0x0000, {})}), SRecordFault::UnsupportedType, 1, '4'},
+        {"a type that is no digit", lines({"SX030000FC"}), SRecordFault::UnsupportedType, 1, 'X'},
+        {"blank lines count, LF", lines({Header, "", data, "", "S1"}, "\n"), SRecordFault::CountMismatch, 5, '1'},
+    };
+    for (const BadFile& file : files) {
+        writeFile("bad.s19", file.contents);
+        flashImage.programmingCursor = 0x1234;
+        flashImage.programmingPage = 0x3F;
+        SRecordError error;
+        EXPECT_FALSE(loadSRecords("bad.s19", flashImage, error)) << file.what;
+        EXPECT_EQ(error.fault, file.fault) << file.what;
+        EXPECT_EQ(error.line, file.line) << file.what;
+        EXPECT_EQ(error.recordType, file.type) << file.what;
+        EXPECT_EQ(presentCells(flashImage), 0) << file.what; // not even the good records before
+        EXPECT_EQ(flashImage.programmingCursor, 0x1234) << file.what;
+        EXPECT_EQ(flashImage.programmingPage, 0x3F) << file.what;
+    }
+}
+
+TEST_F(SRecordLoader, DescribesTheFileTheLineAndTheFault)
+{
+    const struct {
+        SRecordError error;
+        const char* text;
+    } cases[] = {
+        {{SRecordFault::BadChecksum, 3, '1'}, "ETHERNET.s19, line 3: the checksum does not match."},
+        {{SRecordFault::UnsupportedType, 12, '2'},
+         "ETHERNET.s19, line 12: S2 records cannot be loaded, only S0, S1, S5 and S9."},
+        {{SRecordFault::NotARecord, 1, 'X'}, "ETHERNET.s19, line 1: the line does not start with \"S\"."},
+        {{SRecordFault::CannotOpen, 0, ' '}, "ETHERNET.s19: the file cannot be opened."},
+    };
+    for (const auto& entry : cases) {
+        char text[200];
+        describeSRecordError("ETHERNET.s19", entry.error, text, sizeof text);
+        EXPECT_STREQ(text, entry.text);
+    }
+}
+
+TEST_F(SRecordLoader, ReadsIntoTheImageItIsGivenFromAnyPath)
+{
+    static FlashImage other;
+    resetFlashImage(other);
+    std::filesystem::create_directory("code");
+    writeFile("code/monitor.s19", lines({record("S1", 0xF800, {0xCF, 0x0C, 0x00}), End}));
+    SRecordError error;
+    ASSERT_TRUE(loadSRecords("code/monitor.s19", other, error));
+    EXPECT_EQ(other.cells[0xF800], 0x80CF);
+    EXPECT_EQ(presentCells(other), 3);
+    EXPECT_EQ(presentCells(flashImage), 0);
+
+    EXPECT_FALSE(loadSRecords("code/missing.s19", other, error));
+    EXPECT_EQ(error.fault, SRecordFault::CannotOpen);
+    EXPECT_EQ(error.line, 0);
+    EXPECT_EQ(presentCells(other), 0);
+}
+
+TEST_F(SRecordLoader, TellsSRecordFilesByTheirFirstBytes)
+{
+    const struct {
+        std::string contents;
+        bool sRecords;
+    } files[] = {
+        {lines({Header, End}), true}, {lines({record("S1", 0, {1})}, "\n"), true},
+        {"\x86\x12\xCF\x0C", false},   {"S", false},
+        {"SX030000FC", false},         {"", false},
+    };
+    for (const auto& file : files) {
+        writeFile("file", file.contents);
+        EXPECT_EQ(looksLikeSRecordFile("file"), file.sRecords) << file.contents;
+    }
+    EXPECT_FALSE(looksLikeSRecordFile("missing"));
+}
+} // namespace
