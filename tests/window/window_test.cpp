@@ -1,12 +1,16 @@
-// The real window on Qt's offscreen platform, after a stop sequence from a
-// scripted monitor on a pseudo-terminal.
+// The real window on Qt's offscreen platform, driven by a scripted monitor
+// on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMenuBar>
+#include <QTimer>
 #include <QWidget>
 #include <unistd.h>
 
+#include "app/entry.h"
 #include "app/main_loop.h"
 #include "app/main_window_proc.h"
 #include "link/frames.h"
@@ -93,5 +97,62 @@ TEST_F(Window, ChangedRegistersOnGreenAndTheInstructionOnWhite)
     EXPECT_EQ(share(iy, qRgb(0, 255, 0)), 0.0);
     EXPECT_GT(share(instruction, qRgb(255, 255, 255)), 0.6);
     EXPECT_EQ(share(instruction, qRgb(0, 255, 0)), 0.0);
+}
+} // namespace
+
+// The program from its entry on: the wake-up byte once, the Info dialog, and
+// the two ways out.
+namespace {
+QAction* menuAction(const char* text)
+{
+    for (QAction* popup : qtPlatform().mainWindow()->menuBar()->actions()) {
+        for (QAction* item : popup->menu()->actions()) {
+            if (item->text() == text) return item;
+        }
+    }
+    return nullptr;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetTargetState();
+        resetFrames();
+        resetMainLoop();
+        installPlatform(&qtPlatform());
+    }
+    void TearDown() override
+    {
+        ::close(serialLink);
+        serialLink = InvalidSerialLink;
+    }
+    PtyPeer peer;
+};
+
+TEST_F(Program, OpensInfoThenEndsFromBeenden)
+{
+    bool infoShown = false;
+    QTimer::singleShot(100, [&] {
+        QTimer::singleShot(100, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            infoShown = modal != nullptr && modal->windowTitle() == "Info";
+            if (modal != nullptr) modal->close();
+        });
+        menuAction("&Info...")->trigger();
+    });
+    QTimer::singleShot(400, [] { menuAction("&Beenden")->trigger(); });
+    EXPECT_EQ(harnoxEntry(peer.devicePath().c_str()), 0);
+    EXPECT_TRUE(infoShown);
+    EXPECT_EQ(hexString(peer.receiveAll()), "0D");
+    EXPECT_EQ(qtPlatform().mainWindow(), nullptr);
+}
+
+TEST_F(Program, EndsFromTheCloseBox)
+{
+    QTimer::singleShot(100, [] { qtPlatform().mainWindow()->close(); });
+    EXPECT_EQ(harnoxEntry(peer.devicePath().c_str()), 0);
+    EXPECT_EQ(targetState.quitRequested, 1);
+    EXPECT_EQ(hexString(peer.receiveAll()), "0D");
 }
 } // namespace
