@@ -55,10 +55,7 @@ void removeLink(const char* linkPath, const char* devicePath)
     if (std::strcmp(target, devicePath) == 0) unlink(linkPath);
 }
 
-Board board;
-SerialLine line;
-
-void serve(const sigset_t& waitMask)
+void serve(Board& board, SerialLine& line, const sigset_t& waitMask)
 {
     while (stopRequested == 0) {
         // A running program gets the time between bytes; a stopped one waits.
@@ -80,6 +77,8 @@ int main(int argc, char** argv)
     case OptionsResult::Serve: break;
     }
 
+    static Board board;
+    static SerialLine line;
     powerOnBoard(board);
     char message[512];
     if (options.imagePath != nullptr &&
@@ -105,7 +104,7 @@ int main(int argc, char** argv)
     std::printf("%s\n", line.terminal.terminalPath);
     std::fflush(stdout);
 
-    serve(waitMask);
+    serve(board, line, waitMask);
 
     if (options.linkPath != nullptr) removeLink(options.linkPath, line.terminal.terminalPath);
     return 0;
