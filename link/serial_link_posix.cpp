@@ -59,6 +59,13 @@ SerialLink openSerialLinkAt(const char* path)
         ::close(fd);
         return InvalidSerialLink;
     }
+    // Root passes another program's exclusive mode; ask for it instead.
+    int exclusive = 0;
+    if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        rememberOpenError("in use by another program", EBUSY);
+        ::close(fd);
+        return InvalidSerialLink;
+    }
     if (::ioctl(fd, TIOCEXCL) != 0) {
         rememberOpenError("cannot take it for exclusive use", errno);
         ::close(fd);

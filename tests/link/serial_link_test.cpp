@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "link/serial_link.h"
@@ -75,5 +77,16 @@ TEST_F(OpenLink, SecondOpeningIsRefusedWhileTheFirstIsHeld)
 {
     EXPECT_EQ(openSerialLinkAt(peer.devicePath().c_str()), InvalidSerialLink);
     EXPECT_NE(std::string(serialOpenError()).find("in use"), std::string::npos);
+}
+
+TEST(SerialLinkExclusive, ADeviceInAnotherProgramsExclusiveModeIsRefused)
+{
+    // Another program's exclusive mode, without its lock: refused, for root too.
+    PtyPeer peer;
+    const int other = ::open(peer.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+    EXPECT_EQ(openSerialLinkAt(peer.devicePath().c_str()), InvalidSerialLink);
+    ::close(other);
 }
 } // namespace
