@@ -39,6 +39,15 @@ Bytes registers(uint16_t sp, uint16_t pc, uint16_t y, uint16_t x, uint16_t d, ui
     return withDone({high(sp), low(sp), high(pc), low(pc), high(y), low(y), high(x), low(x), high(d), low(d), ccr});
 }
 
+// SP and PC from a register block, as "SP 3F00 PC 2109".
+std::string stackAndPc(SimProcess& sim)
+{
+    const Bytes block = sim.exchange({0xA9}, 14);
+    if (block.size() != 14) return "no register block: " + hexText(block);
+    const std::string text = hexText(block);
+    return "SP " + text.substr(0, 2) + text.substr(3, 2) + " PC " + text.substr(6, 2) + text.substr(9, 2);
+}
+
 const std::vector<Exchange> armBreakpointAt2101 = {
     {"breakpoint address", {0xA4, 0x00, 0x26, 0x21, 0x01}, Done},
     {"breakpoint control", {0xA2, 0x00, 0x28, 0x0C}, Done},
@@ -104,8 +113,9 @@ TEST(SimMonitor, MemoryRegistersAndFlash)
 TEST(SimMonitor, StepRunBreakpointAndHalt)
 {
     SimProcess sim;
-    // 2100 INCA; 2101 BRA 2100; 2103 BGND
-    const Exchange loadProgram = {"program in RAM", {0xA8, 0x21, 0x00, 0x03, 0x42, 0x20, 0xFD, 0x00}, Done};
+    // 2100 INCA; 2101 BRA 2100; 2103 BGND; 2104 LDS #$3F00; 2107 SWI; 2108 BGND
+    const Exchange loadProgram = {
+        "program in RAM", {0xA8, 0x21, 0x00, 0x08, 0x42, 0x20, 0xFD, 0x00, 0xCF, 0x3F, 0x00, 0x3F, 0x00}, Done};
     std::vector<Exchange> table = {
         {"wake-up", {0x0D}, {0xE0, 0x0C, 0x3E}},
         loadProgram,
@@ -136,9 +146,11 @@ TEST(SimMonitor, StepRunBreakpointAndHalt)
         {"BGND in a running program stops it with 08", {0xB1}, {0xE0, 0x01, 0x3E, 0xE0, 0x08, 0x3E}},
     });
     expectExchanges(sim, table);
-    const Bytes block = sim.exchange({0xA9}, 14);
-    ASSERT_EQ(block.size(), 14u);
-    EXPECT_EQ(block[2] << 8 | block[3], 0x2104) << "PC past the BGND";
+    EXPECT_EQ(stackAndPc(sim), "SP 0000 PC 2104") << "PC past the BGND";
+    expectExchanges(sim, {{"SWI enters the monitor, which stops with 08", {0xB1}, {0xE0, 0x01, 0x3E, 0xE0, 0x08, 0x3E}}});
+    EXPECT_EQ(stackAndPc(sim), "SP 3EF7 PC F807") << "in the monitor, the program's registers stacked";
+    expectExchanges(sim, {{"running on returns to the program", {0xB1}, {0xE0, 0x01, 0x3E, 0xE0, 0x08, 0x3E}}});
+    EXPECT_EQ(stackAndPc(sim), "SP 3F00 PC 2109") << "back from the SWI, past the next BGND";
 }
 
 TEST(SimMonitor, DemoImageResetStepAndRun)
