@@ -25,7 +25,7 @@ public:
     explicit ClientArea(std::function<void(QPainter&)> paint) : paint_(std::move(paint))
     {
         setFont(fixedFont());
-        QPalette palette;
+        QPalette palette = this->palette();
         palette.setColor(QPalette::Window, Qt::white);
         setPalette(palette);
         setAutoFillBackground(true);
