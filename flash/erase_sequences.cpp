@@ -12,7 +12,7 @@
 namespace {
 TargetState& ts = targetState;
 
-// The monitor's only wait for an erase to finish.
+// Held after each erase frame, before the erase's reply is read.
 constexpr int ErasePauseMilliseconds = 1000;
 
 constexpr uint8_t programPageOrder[] = {WindowFlashPage, LowFlashPage, HighFlashPage};

@@ -35,36 +35,35 @@ struct UploadFile {
 
 UploadFile uploadFile{UploadFileState::None, -1};
 
+constexpr int PathSize = 4096;
+
 // uploadFileName with ".part" behind it, in the same folder; false when the
 // name does not fit.
-bool temporaryPath(char (&path)[4096])
+bool temporaryPath(char (&path)[PathSize])
 {
     const int length = std::snprintf(path, sizeof path, "%s.part", uploadFileName);
-    return length > 0 && length < static_cast<int>(sizeof path);
+    return length > 0 && length < PathSize;
 }
 
 void removeTemporaryFile()
 {
-    char path[4096];
+    char path[PathSize];
     if (temporaryPath(path)) ::unlink(path);
 }
 
-void closeUploadFile()
+// Closes and removes the temporary file, if one is open.
+void discardUploadFile()
 {
-    if (uploadFile.state == UploadFileState::Open) ::close(uploadFile.descriptor);
+    if (uploadFile.state == UploadFileState::Open) {
+        ::close(uploadFile.descriptor);
+        removeTemporaryFile();
+    }
     uploadFile = {UploadFileState::None, -1};
-}
-
-void failUploadFile()
-{
-    closeUploadFile();
-    removeTemporaryFile();
-    uploadFile.state = UploadFileState::Failed;
 }
 
 void openUploadFile()
 {
-    char path[4096];
+    char path[PathSize];
     const int descriptor =
         temporaryPath(path) ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1;
     uploadFile = descriptor < 0 ? UploadFile{UploadFileState::Failed, -1}
@@ -86,7 +85,7 @@ bool writeAll(int descriptor, const uint8_t* bytes, int count)
 // Flushes, closes and renames the temporary file over uploadFileName.
 void completeUploadFile()
 {
-    char path[4096];
+    char path[PathSize];
     const bool flushed = ::fsync(uploadFile.descriptor) == 0;
     const bool closed = ::close(uploadFile.descriptor) == 0;
     uploadFile = {UploadFileState::None, -1};
@@ -188,7 +187,8 @@ void appendUploadBytes(const uint8_t* bytes, uint8_t count, bool last)
 {
     if (uploadFile.state == UploadFileState::None) openUploadFile();
     if (uploadFile.state == UploadFileState::Open && !writeAll(uploadFile.descriptor, bytes, count)) {
-        failUploadFile();
+        discardUploadFile();
+        uploadFile.state = UploadFileState::Failed;
     }
     if (!last) return;
     if (uploadFile.state == UploadFileState::Open) completeUploadFile();
@@ -211,10 +211,6 @@ int32_t readUploadByte(uint8_t byte)
 
 void abandonUpload()
 {
-    if (uploadFile.state == UploadFileState::Open) {
-        closeUploadFile();
-        removeTemporaryFile();
-    }
-    uploadFile = {UploadFileState::None, -1};
+    discardUploadFile();
     ReadBlockFrame[ReadBlockCountByte] = FullReadBlockCount;
 }
