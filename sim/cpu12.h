@@ -5,8 +5,10 @@
 #include <cstdint>
 
 // The bus, by 256-byte blocks of the address space: a block whose direct
-// pointer is set is plain memory there; a null block goes to the callbacks
-// (registers, flash, the paged window).
+// pointer is set is plain memory there (the pointer addresses the block's
+// first byte); a null block goes to the callbacks (registers, flash, the
+// paged window). Words are read and written high byte first, one byte at a
+// time, so a word may straddle two blocks of different kinds.
 struct Cpu12Bus {
     uint8_t* readBlocks[256];
     uint8_t* writeBlocks[256];
@@ -28,6 +30,11 @@ constexpr uint8_t CcrC = 0x01;
 // The page register that CALL and RTC use.
 constexpr uint16_t PpageAddress = 0x0030;
 
+// The vectors the core itself enters, read through the bus.
+constexpr uint16_t ResetVector = 0xFFFE;
+constexpr uint16_t TrapVector = 0xFFF8; // TRAP and the undefined page-2 opcodes
+constexpr uint16_t SwiVector = 0xFFF6;
+
 struct Cpu12 {
     uint16_t pc;
     uint16_t sp;
@@ -36,18 +43,25 @@ struct Cpu12 {
     uint8_t a;
     uint8_t b;
     uint8_t ccr;
-    bool stopped; // after STOP
-    bool waiting; // after WAI
+    bool stopped; // after STOP (with S clear); the registers are stacked
+    bool waiting; // after WAI; the registers are stacked
+    // The CPU's internal temporaries, reached only through TFR and EXG with
+    // register code 3: TMP3 as the first (source) register, TMP2 as the
+    // second (destination) one.
+    uint16_t tmp2;
+    uint16_t tmp3;
 };
 
 enum class Cpu12Event : uint8_t {
     None,
-    Background, // BGND: the monitor takes over
+    Background, // BGND: the monitor takes over; PC is past the BGND
 };
 
-// The CPU's state after reset, PC taken from the reset vector at 0xFFFE.
+// The CPU's state after reset: CCR 0xD0 (S, X and I set), the other
+// registers zero, PC taken from the reset vector at 0xFFFE.
 void cpu12Reset(Cpu12& cpu, Cpu12Bus& bus);
 
 // Executes one instruction at PC (SWI, TRAP and the undefined page-2 opcodes
-// enter their vectors as the chip does).
+// enter their vectors as the chip does). While `stopped` or `waiting` is set
+// it executes nothing; the board clears them to resume.
 Cpu12Event cpu12Step(Cpu12& cpu, Cpu12Bus& bus);

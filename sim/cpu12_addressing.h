@@ -1,0 +1,78 @@
+#pragma once
+// The addressing modes: immediate, direct, extended and the indexed
+// postbyte with all its forms.
+
+#include "sim/cpu12_bus.h"
+
+enum class Mode : uint8_t { Immediate, Direct, Extended, Indexed };
+
+// Index registers by the postbyte's rr field.
+constexpr uint16_t Cpu12::* IndexRegisters[4] = {&Cpu12::x, &Cpu12::y, &Cpu12::sp, &Cpu12::pc};
+
+// PC as a base is the address of the next instruction: the PC after the
+// postbyte and its extension, plus `pcBias`, the bytes of the instruction
+// that still follow (move instructions pass the offsets the CPU uses).
+inline uint16_t indexBase(const Cpu12& cpu, unsigned rr, int pcBias)
+{
+    return rr == 3 ? uint16_t(cpu.pc + pcBias) : cpu.*IndexRegisters[rr];
+}
+
+// Decodes the postbyte at PC and its extension bytes. Returns the effective
+// address, or for the indirect forms [n16,r] and [D,r] the address of the
+// pointer, with `indirect` set.
+inline uint16_t indexedLocation(Cpu12& cpu, Cpu12Bus& bus, int pcBias, bool& indirect)
+{
+    uint8_t xb = fetch8(cpu, bus);
+    indirect = false;
+    if (!(xb & 0x20)) // rr0nnnnn: 5-bit signed offset
+        return uint16_t(indexBase(cpu, xb >> 6, pcBias) + (xb & 0x0F) - (xb & 0x10));
+    if ((xb & 0xE0) != 0xE0) { // rr1pnnnn: pre or post, by 1 to 8 either way
+        uint16_t& r = cpu.*IndexRegisters[xb >> 6];
+        int step = (xb & 0x08) ? (xb & 0x0F) - 16 : (xb & 0x0F) + 1;
+        uint16_t before = r;
+        r = uint16_t(r + step);
+        return (xb & 0x10) ? before : r;
+    }
+    int offset = 0;
+    switch (xb & 7) { // 111rr0zs: 9 or 16-bit offsets; 111rr1aa: accumulator offsets
+    case 0: offset = fetch8(cpu, bus); break;
+    case 1: offset = fetch8(cpu, bus) - 256; break;
+    case 3: indirect = true; [[fallthrough]];
+    case 2: offset = fetch16(cpu, bus); break;
+    case 4: offset = cpu.a; break;
+    case 5: offset = cpu.b; break;
+    case 7: indirect = true; [[fallthrough]];
+    case 6: offset = cpu.a << 8 | cpu.b; break;
+    }
+    return uint16_t(indexBase(cpu, (xb >> 3) & 3, pcBias) + offset);
+}
+
+inline uint16_t indexedAddress(Cpu12& cpu, Cpu12Bus& bus, int pcBias = 0)
+{
+    bool indirect;
+    uint16_t location = indexedLocation(cpu, bus, pcBias, indirect);
+    return indirect ? read16(bus, location) : location;
+}
+
+// The operand's address for the memory modes; `pcBias` as for indexBase.
+template <Mode M>
+inline uint16_t operandAddress(Cpu12& cpu, Cpu12Bus& bus, int pcBias = 0)
+{
+    static_assert(M != Mode::Immediate);
+    if constexpr (M == Mode::Direct)
+        return fetch8(cpu, bus);
+    else if constexpr (M == Mode::Extended)
+        return fetch16(cpu, bus);
+    else
+        return indexedAddress(cpu, bus, pcBias);
+}
+
+// The operand itself, a byte or a word by W.
+template <class W, Mode M>
+inline W operand(Cpu12& cpu, Cpu12Bus& bus)
+{
+    if constexpr (M == Mode::Immediate)
+        return fetchWidth<W>(cpu, bus);
+    else
+        return readWidth<W>(bus, operandAddress<M>(cpu, bus));
+}

@@ -1,0 +1,6 @@
+# The CPU12 core against programs assembled with m68hc11-as -m68hc12.
+harnox_test(harnox_cpu12_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_test_board.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_alu_test.cpp
+  LIBS harnox_cpu12)
