@@ -19,12 +19,10 @@ extern char** environ;
 namespace {
 constexpr int StartTimeoutMs = 10000;
 
-// HARNOX_BUILD_DIR from the test's environment, else the build directory
-// this test was built in.
 std::string buildDir()
 {
     const char* dir = std::getenv("HARNOX_BUILD_DIR");
-    return dir != nullptr ? dir : HARNOX_SIM_BUILD_DIR;
+    return dir != nullptr ? dir : ".";
 }
 
 int spawnSim(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions)
