@@ -18,11 +18,18 @@ void resetMainLoop()
     replyCount = 0;
 }
 
+int takeReplyByte()
+{
+    const int32_t index = replyCount;
+    if (serialReadByte(serialLink, &replyBuffer[index]) != 1) return -1;
+    const uint8_t received = replyBuffer[index];
+    replyCount = handleReplyByte(replyBuffer, index + 1);
+    return received;
+}
+
 void drainSerialLink()
 {
-    while (serialReadByte(serialLink, &replyBuffer[replyCount]) == 1) {
-        replyCount = replyCount + 1;
-        replyCount = handleReplyByte(replyBuffer, replyCount);
+    while (takeReplyByte() >= 0) {
     }
 }
 

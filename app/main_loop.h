@@ -13,6 +13,10 @@ extern int32_t replyCount;
 
 void resetMainLoop();
 
+// Reads at most one byte and hands it to the parser; returns the byte, or -1
+// when the driver held none.
+int takeReplyByte();
+
 // Hands every byte the driver holds to the parser, one at a time.
 void drainSerialLink();
 

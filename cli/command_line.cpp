@@ -1,0 +1,193 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "cli/disassemble_file.h"
+#include "cli/exit_status.h"
+#include "cli/flash_jobs.h"
+#include "cli/hex_argument.h"
+#include "cli/target_jobs.h"
+
+namespace {
+// The arguments as given; the numbers are read once the parse succeeded.
+struct Arguments {
+    JobOptions job;
+    std::string file;
+    bool noErase = false;
+    bool noVerify = false;
+    bool parameterBlock = false;
+    bool allFlash = false;
+    std::string address;
+    std::string value;
+    std::string count;
+    std::string base = "0";
+};
+
+bool hexArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
+                 uint32_t& value)
+{
+    if (parseHexArgument(text.c_str(), maximum, value)) return true;
+    std::fprintf(stderr, "harnox %s: %s \"%s\" is not a hexadecimal number from 0 to %X\n", command, name,
+                 text.c_str(), maximum);
+    return false;
+}
+
+bool countArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
+                   uint32_t& value)
+{
+    if (parseCountArgument(text.c_str(), maximum, value)) return true;
+    std::fprintf(stderr, "harnox %s: %s \"%s\" is not a number from 1 to %u\n", command, name, text.c_str(),
+                 maximum);
+    return false;
+}
+
+// The jobs that take no arguments.
+struct PlainCommand {
+    const char* name;
+    const char* help;
+    int (*job)(Job& job);
+};
+constexpr PlainCommand plainCommands[] = {
+    {"regs", "Read and print the registers", registersJob},
+    {"run", "Run the program from PC", runJob},
+    {"halt", "Halt the running program and print the registers where it stopped", haltJob},
+    {"reset", "Reset the board, wake the monitor and print the registers after the reset", resetJob},
+    {"part-id", "Print the part identification word at 001A", partIdJob},
+    {"list", "Read the registers and list the code at PC, as the window lists it", listJob},
+};
+
+int runJobCommand(const CLI::App& command, const Arguments& a)
+{
+    const std::string name = command.get_name();
+    const JobOptions& options = a.job;
+    for (const PlainCommand& plain : plainCommands) {
+        if (name == plain.name) return withTarget(options, plain.job);
+    }
+    uint32_t address = 0;
+    uint32_t value = 0;
+    if (name == "program") return programJob(options, a.file, !a.noErase, !a.noVerify);
+    if (name == "erase") {
+        const EraseKind kind = a.allFlash         ? EraseKind::AllFlash
+                               : a.parameterBlock ? EraseKind::ParameterBlock
+                                                  : EraseKind::ProgramPages;
+        return eraseJob(options, kind);
+    }
+    if (name == "upload") return uploadJob(options, a.file);
+    if (name == "step") {
+        if (!countArgument("step", "N", a.count, 0xFFFF, value)) return ExitUsage;
+        return withTarget(options, [value](Job& job) { return stepJob(job, value); });
+    }
+    if (name == "breakpoint") {
+        if (!hexArgument("breakpoint", "ADDRESS", a.address, 0xFFFF, address)) return ExitUsage;
+        return withTarget(options, [address](Job& job) { return breakpointJob(job, static_cast<uint16_t>(address)); });
+    }
+    if (name == "dump") {
+        uint32_t count = 0;
+        if (!hexArgument("dump", "ADDRESS", a.address, 0xFFFF, address) ||
+            !countArgument("dump", "COUNT", a.count, 0x10000, count)) {
+            return ExitUsage;
+        }
+        return withTarget(options,
+                          [address, count](Job& job) { return dumpJob(job, static_cast<uint16_t>(address), count); });
+    }
+    if (name == "write") {
+        if (!hexArgument("write", "ADDRESS", a.address, 0xFFFF, address) ||
+            !hexArgument("write", "VALUE", a.value, 0xFF, value)) {
+            return ExitUsage;
+        }
+        return withTarget(options, [address, value](Job& job) {
+            return writeJob(job, static_cast<uint16_t>(address), static_cast<uint8_t>(value));
+        });
+    }
+    if (name == "bank") {
+        if (!hexArgument("bank", "VALUE", a.value, 0xFF, value)) return ExitUsage;
+        return withTarget(options, [value](Job& job) { return bankJob(job, static_cast<uint8_t>(value)); });
+    }
+    // disasm
+    return disassembleFile(a.file.c_str(), a.base.c_str(), stdout, stderr);
+}
+} // namespace
+
+int runCommandLine(int argc, char** argv, WindowRequest& window)
+{
+    CLI::App app{"Harnox: debugger and flash programmer for CPU12 boards with a serial monitor.\n"
+                 "Without a command it opens the window; with one it runs that job and exits:\n"
+                 "0 on success, 1 when the target or the transfer failed, 2 for a usage error\n"
+                 "or a file or port that cannot be used. Addresses and values are hexadecimal,\n"
+                 "with or without \"0x\"."};
+    app.allow_extras(); // the window toolkit's own options
+    app.fallthrough();  // the options below may follow the command too
+    app.require_subcommand(0, 1);
+
+    Arguments a;
+    auto* port = app.add_option("--port", a.job.port, "Serial device to open instead of COM1 (/dev/ttyS0)");
+    app.add_flag("--simulate", a.job.simulate, "Start the simulated board harnox-sim and connect to it")
+        ->excludes(port);
+    app.add_option("--timeout", a.job.timeoutSeconds,
+                   "Seconds the target may stay silent while a reply is due (default 5)")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--quiet", a.job.quiet, "No progress on standard error");
+
+    CLI::App* program = app.add_subcommand("program", "Program an S-record file into the flash: erase the "
+                                                      "program pages, program, then read every byte back");
+    program->add_option("FILE", a.file, "The S-record file (default ETHERNET.s19)");
+    program->add_flag("--no-erase", a.noErase, "Do not erase the program pages first");
+    program->add_flag("--no-verify", a.noVerify, "Do not read the programmed bytes back");
+
+    CLI::App* erase = app.add_subcommand("erase", "Erase the program pages 3C, 3E and 3F");
+    auto* parameterBlock =
+        erase->add_flag("--parameter-block", a.parameterBlock, "Erase the parameter block, page 3D, instead");
+    erase->add_flag("--all", a.allFlash, "Erase all flash but the monitor")->excludes(parameterBlock);
+
+    CLI::App* upload =
+        app.add_subcommand("upload", "Copy the monitor's memory F800-FFFF into a file, replacing it when complete");
+    upload->add_option("FILE", a.file, "The file to write (default Monitor.bin)");
+
+    CLI::App* dump = app.add_subcommand("dump", "Print target memory in rows of 16 bytes");
+    dump->add_option("ADDRESS", a.address, "First address")->required();
+    dump->add_option("COUNT", a.count, "Number of bytes, decimal or 0x-led hexadecimal (default 100)");
+
+    CLI::App* write = app.add_subcommand("write", "Write one byte into target memory");
+    write->add_option("ADDRESS", a.address, "The address")->required();
+    write->add_option("VALUE", a.value, "The byte")->required();
+
+    CLI::App* bank = app.add_subcommand("bank", "Write the page register at 0030 (the memory bank)");
+    bank->add_option("VALUE", a.value, "The page")->required();
+
+    CLI::App* step = app.add_subcommand("step", "Single-step N instructions and print the registers after each");
+    step->add_option("N", a.count, "Number of steps, decimal (default 1)");
+
+    CLI::App* breakpoint = app.add_subcommand("breakpoint", "Arm the breakpoint at an address");
+    breakpoint->add_option("ADDRESS", a.address, "The address")->required();
+
+    for (const PlainCommand& plain : plainCommands) app.add_subcommand(plain.name, plain.help);
+
+    CLI::App* disasm = app.add_subcommand("disasm", "Disassemble a raw binary or S-record file, no target needed");
+    disasm->add_option("FILE", a.file, "The file to disassemble")->required();
+    disasm->add_option("--base", a.base, "Address of a raw file's first byte, hexadecimal");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e);
+        return status == 0 ? ExitSuccess : ExitUsage;
+    }
+
+    const std::vector<CLI::App*> commands = app.get_subcommands();
+    if (commands.empty()) {
+        window.port = a.job.port;
+        window.simulate = a.job.simulate;
+        return OpenTheWindow;
+    }
+    if (!app.remaining().empty()) {
+        std::fprintf(stderr, "harnox %s: unexpected argument \"%s\"\n", commands[0]->get_name().c_str(),
+                     app.remaining()[0].c_str());
+        return ExitUsage;
+    }
+    if (a.file.empty()) a.file = commands[0] == upload ? "Monitor.bin" : "ETHERNET.s19";
+    if (a.count.empty()) a.count = commands[0] == step ? "1" : "100";
+    return runJobCommand(*commands[0], a);
+}

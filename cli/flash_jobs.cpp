@@ -1,0 +1,217 @@
+#include "cli/flash_jobs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/exit_status.h"
+#include "cli/memory_reads.h"
+#include "flash/flash_commands.h"
+#include "flash/flash_image.h"
+#include "flash/flash_pages.h"
+#include "flash/monitor_upload.h"
+#include "flash/srecord_loader.h"
+#include "link/frames.h"
+#include "link/target_state.h"
+#include "resources/resource_ids.h"
+
+namespace {
+constexpr int TailBytes = 3;
+constexpr unsigned UploadStart = 0xF800;
+constexpr long UploadBytes = 0x10000 - UploadStart;
+// Twenty-one reads with their tails.
+constexpr int UploadReplyBytes = UploadBytes + 21 * TailBytes;
+
+const FlashImage& image = flashImage;
+
+long presentCellsBelow(int32_t end)
+{
+    long count = 0;
+    for (int32_t cell = 0; cell < end; ++cell) count += isPresent(image.cells[cell]) ? 1 : 0;
+    return count;
+}
+
+// Progress is shown from the first programming frame on, after any erase.
+void showProgrammingProgress(Job& job)
+{
+    if (targetState.replyState != ReplyState::Programming) return;
+    if (job.progress.label == nullptr) {
+        startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, "programming",
+                      presentCellsBelow(FlashCellCount));
+    }
+    updateProgress(job.progress, presentCellsBelow(image.programmingCursor));
+}
+
+void showUploadProgress(Job& job)
+{
+    const unsigned address = static_cast<unsigned>(targetState.dumpAddress[0] << 8 | targetState.dumpAddress[1]);
+    if (address >= UploadStart) updateProgress(job.progress, static_cast<long>(address - UploadStart));
+}
+
+// The page register's region of each page the walk programs, in address order.
+struct PageRegion {
+    int32_t start;
+    int32_t end;
+    uint8_t page;
+};
+constexpr PageRegion pageRegions[] = {
+    {0x0000, 0x8000, LowFlashPage}, {0x8000, 0xC000, WindowFlashPage}, {0xC000, 0x10000, HighFlashPage}};
+
+int32_t nextPresentCell(int32_t cell, int32_t end)
+{
+    while (cell < end && !isPresent(image.cells[cell])) ++cell;
+    return cell;
+}
+
+// Reads back every present cell of the image, page by page, in blocks of the
+// memory dump; names the first address that differs.
+int verifyImage(Job& job, const std::string& path)
+{
+    startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, "verifying",
+                  presentCellsBelow(FlashCellCount));
+    long checked = 0;
+    for (const PageRegion& region : pageRegions) {
+        int32_t cell = nextPresentCell(region.start, region.end);
+        if (cell == region.end) continue;
+        if (!selectPageRegister(job, region.page)) return ExitTargetFailed;
+        while (cell < region.end) {
+            if (!readMemoryBlock(job, static_cast<uint16_t>(cell))) return ExitTargetFailed;
+            for (int i = 0; i < DataBlockSize && cell + i < region.end; ++i) {
+                const uint16_t wanted = image.cells[cell + i];
+                if (!isPresent(wanted)) continue;
+                const uint8_t read = targetState.dumpBytes[i];
+                if (read != static_cast<uint8_t>(wanted)) {
+                    finishProgress(job.progress);
+                    failOnTarget(job, "verifying failed: %04X reads %02X, %s has %02X", cell + i, read, path.c_str(),
+                                 static_cast<uint8_t>(wanted));
+                    return ExitTargetFailed;
+                }
+                ++checked;
+            }
+            updateProgress(job.progress, checked);
+            cell = nextPresentCell(cell + DataBlockSize, region.end);
+        }
+    }
+    finishProgress(job.progress);
+    return ExitSuccess;
+}
+
+// A notice that ends a flash sequence without success, as a job's failure.
+int failedSequence(Job& job, const char* what)
+{
+    switch (job.platform.noticeId) {
+    case DialogDownloadError:
+        failOnTarget(job, "the board answered the block at %02X%02X with error %02X; programming stopped",
+                     WriteBlockFrame[1], WriteBlockFrame[2], job.lastBytes[2]);
+        return ExitTargetFailed;
+    case DialogEraseError:
+        failOnTarget(job, "the board answered the erase of page %02X with error %02X; erasing stopped",
+                     job.pageAtLastByte, job.lastBytes[2]);
+        return ExitTargetFailed;
+    case DialogFileError:
+        std::fprintf(stderr, "harnox: %s\n", job.platform.noticeText);
+        return ExitUsage;
+    default:
+        failOnTarget(job, "%s ended with the notice %d: %s", what, job.platform.noticeId, job.platform.noticeText);
+        return ExitTargetFailed;
+    }
+}
+
+int runFlashSequence(Job& job, void (*command)(), int successNotice, const char* what)
+{
+    const WaitEnd end = runCommand(job, command, UntilNotice, what);
+    if (end == WaitEnd::TimedOut) return ExitTargetFailed;
+    if (job.platform.noticeId != successNotice) return failedSequence(job, what);
+    return ExitSuccess;
+}
+
+// True when `path` now names another file than `before` did.
+bool replaced(const std::string& path, bool existedBefore, const struct stat& before)
+{
+    struct stat after {};
+    if (::stat(path.c_str(), &after) != 0) return false;
+    return !existedBefore || after.st_ino != before.st_ino || after.st_dev != before.st_dev;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+int programJob(const JobOptions& options, const std::string& path, bool erase, bool verify)
+{
+    // The file is checked before the target is touched.
+    SRecordError error{};
+    if (!loadSRecords(path.c_str(), flashImage, error)) {
+        char message[512];
+        describeSRecordError(path.c_str(), error, message, sizeof message);
+        std::fprintf(stderr, "harnox: %s\n", message);
+        return ExitUsage;
+    }
+    return withTarget(options, [&](Job& job) {
+        programFileName = path.c_str();
+        job.onPass = showProgrammingProgress;
+        if (erase && !options.quiet) std::fprintf(stderr, "erasing pages 3C, 3E and 3F\n");
+        const int status = runFlashSequence(job, erase ? deleteProgramAndProgramNew : programFlash,
+                                            DialogDownloadDone, "programming");
+        job.onPass = nullptr;
+        if (job.progress.label != nullptr) finishProgress(job.progress);
+        if (status != ExitSuccess || !verify) return status;
+        return verifyImage(job, path);
+    });
+}
+
+int eraseJob(const JobOptions& options, EraseKind kind)
+{
+    return withTarget(options, [&](Job& job) {
+        switch (kind) {
+        case EraseKind::ProgramPages:
+            return runFlashSequence(job, deleteProgram, DialogProgramDeleted, "erasing pages 3C, 3E and 3F");
+        case EraseKind::ParameterBlock:
+            return runFlashSequence(job, deleteParameterBlock, DialogParameterBlockDeleted,
+                                    "erasing the parameter block, page 3D");
+        case EraseKind::AllFlash:
+            break;
+        }
+        const char* what = "the erase of all flash";
+        return replyAccepted(job, runCommand(job, deleteAllFlash, TailBytes, what), what) ? ExitSuccess
+                                                                                            : ExitTargetFailed;
+    });
+}
+
+int uploadJob(const JobOptions& options, const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        std::fprintf(stderr, "harnox: %s: cannot write into %s: %s\n", path.c_str(), folder.c_str(),
+                     std::strerror(errno));
+        return ExitUsage;
+    }
+    struct stat before {};
+    const bool existedBefore = ::stat(path.c_str(), &before) == 0;
+    return withTarget(options, [&](Job& job) {
+        uploadFileName = path.c_str();
+        startProgress(job.progress, progressStyleFor(stderr, options.quiet), stderr, "uploading", UploadBytes);
+        job.onPass = showUploadProgress;
+        const WaitEnd end = runCommand(job, uploadMonitor, UploadReplyBytes, "the monitor's memory F800-FFFF");
+        job.onPass = nullptr;
+        if (end == WaitEnd::TimedOut) return ExitTargetFailed;
+        if (end == WaitEnd::Notice) {
+            failOnTarget(job, "%s", job.platform.noticeText);
+            return ExitTargetFailed;
+        }
+        updateProgress(job.progress, UploadBytes);
+        finishProgress(job.progress);
+        if (!replaced(path, existedBefore, before)) {
+            std::fprintf(stderr, "harnox: %s: the uploaded bytes could not be written\n", path.c_str());
+            return ExitUsage;
+        }
+        return ExitSuccess;
+    });
+}

@@ -1,0 +1,177 @@
+#include "cli/job.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/main_loop.h"
+#include "cli/exit_status.h"
+#include "link/frames.h"
+#include "link/serial_link.h"
+#include "link/target_state.h"
+
+namespace {
+constexpr int PassMilliseconds = 50;
+
+bool isTailStart(uint8_t code) { return code == ReplyTail::NoError || isErrorCode(code); }
+
+bool lastBytesAreTail(const Job& job)
+{
+    return job.replyBytes >= 3 && isTailStart(job.lastBytes[0]) && job.lastBytes[2] == ReplyTail::Prompt;
+}
+
+bool settled(const Job& job, int minimumBytes)
+{
+    return job.replyBytes >= minimumBytes && targetState.replyState == ReplyState::Idle && replyCount == 0 &&
+           lastBytesAreTail(job);
+}
+
+void beginWait(Job& job)
+{
+    job.replyBytes = 0;
+    job.firstBytes[0] = job.firstBytes[1] = 0;
+    job.lastBytes[0] = job.lastBytes[1] = job.lastBytes[2] = 0;
+    job.repaintsBefore = job.platform.repaints;
+    job.firstErrorCode = 0;
+    job.platform.clearNotice();
+}
+
+void record(Job& job, uint8_t byte)
+{
+    if (job.replyBytes < 2) job.firstBytes[job.replyBytes] = byte;
+    job.lastBytes[0] = job.lastBytes[1];
+    job.lastBytes[1] = job.lastBytes[2];
+    job.lastBytes[2] = byte;
+    ++job.replyBytes;
+    if (job.firstErrorCode == 0 && lastBytesAreTail(job) && isErrorCode(job.lastBytes[0])) {
+        job.firstErrorCode = job.lastBytes[0];
+    }
+}
+
+// What the parser was in the middle of, for the time-out message.
+void describeTransaction(char* text, int size)
+{
+    const TargetState& ts = targetState;
+    switch (ts.replyState) {
+    case ReplyState::Programming:
+        std::snprintf(text, static_cast<size_t>(size), " (the reply to the block at %02X%02X)", WriteBlockFrame[1],
+                      WriteBlockFrame[2]);
+        break;
+    case ReplyState::EraseIssue:
+    case ReplyState::EraseAdvance:
+    case ReplyState::EraseParameterIssue:
+    case ReplyState::EraseParameterDone:
+        std::snprintf(text, static_cast<size_t>(size), " (erasing page %02X)", selectedPage());
+        break;
+    case ReplyState::UploadBlock:
+    case ReplyState::UploadSkip:
+    case ReplyState::UploadTail:
+        std::snprintf(text, static_cast<size_t>(size), " (the block at %02X%02X)", ts.dumpAddress[0],
+                      ts.dumpAddress[1]);
+        break;
+    default:
+        text[0] = '\0';
+        break;
+    }
+}
+
+void sendWakeUpByte() { sendFrame(WakeUpByte); }
+
+void reportSilence(const Job& job, const char* awaited)
+{
+    char transaction[64];
+    describeTransaction(transaction, sizeof transaction);
+    if (lastBytesAreTail(job) && isErrorCode(job.lastBytes[0])) {
+        failOnTarget(job, "the board answered with error %02X while %s was due%s, and sent nothing more",
+                     job.lastBytes[0], awaited, transaction);
+        return;
+    }
+    failOnTarget(job, "no answer for %g s while waiting for %s%s (%d bytes came)", job.options.timeoutSeconds,
+                 awaited, transaction, job.replyBytes);
+}
+
+WaitEnd await(Job& job, int minimumBytes, const char* awaited)
+{
+    double lastByteSeconds = steadySeconds();
+    for (;;) {
+        for (;;) {
+            job.pageAtLastByte = selectedPage();
+            const int byte = takeReplyByte();
+            if (byte < 0) break;
+            record(job, static_cast<uint8_t>(byte));
+            lastByteSeconds = steadySeconds();
+            if (job.platform.noticeId != 0) return WaitEnd::Notice;
+            if (settled(job, minimumBytes)) return WaitEnd::Complete;
+        }
+        // A command can end its sequence at once, before anything came back.
+        if (job.platform.noticeId != 0) return WaitEnd::Notice;
+        if (job.onPass != nullptr) job.onPass(job);
+        const double silent = steadySeconds() - lastByteSeconds;
+        if (silent >= job.options.timeoutSeconds) {
+            reportSilence(job, awaited);
+            return WaitEnd::TimedOut;
+        }
+        const double left = job.options.timeoutSeconds - silent;
+        const int pass = left * 1000 < PassMilliseconds ? static_cast<int>(left * 1000) + 1 : PassMilliseconds;
+        serialWaitReadable(serialLink, pass);
+    }
+}
+} // namespace
+
+void failOnTarget(const Job& job, const char* format, ...)
+{
+    std::fprintf(stderr, "harnox: %s: ", job.device.c_str());
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
+}
+
+int startJob(Job& job)
+{
+    installPlatform(&job.platform);
+    job.onPass = nullptr;
+    if (job.options.simulate) {
+        std::string error;
+        if (!startSimulator(job.simulator, nullptr, error)) {
+            std::fprintf(stderr, "harnox: cannot start the simulated board: %s\n", error.c_str());
+            return ExitUsage;
+        }
+        job.device = job.simulator.devicePath;
+    } else {
+        job.device = job.options.port.empty() ? serialDevicePath('1') : job.options.port;
+    }
+    serialLink = openSerialLinkAt(job.device.c_str());
+    if (serialLink == InvalidSerialLink) {
+        std::fprintf(stderr, "harnox: %s: %s\n", job.device.c_str(), serialOpenError());
+        return ExitUsage;
+    }
+    if (runCommand(job, sendWakeUpByte, 3, "the monitor's answer to the wake-up byte") != WaitEnd::Complete) {
+        return ExitTargetFailed;
+    }
+    job.wakeUpStatus = job.lastBytes[1];
+    return ExitSuccess;
+}
+
+void endJob(Job& job) { stopSimulator(job.simulator); }
+
+int withTarget(const JobOptions& options, const std::function<int(Job&)>& body)
+{
+    Job job{};
+    job.options = options;
+    int status = startJob(job);
+    if (status == ExitSuccess) status = body(job);
+    endJob(job);
+    return status;
+}
+
+WaitEnd runCommand(Job& job, void (*command)(), int minimumBytes, const char* awaited)
+{
+    beginWait(job);
+    command();
+    return await(job, minimumBytes, awaited);
+}
+
+uint8_t replyErrorCode(const Job& job) { return isErrorCode(job.lastBytes[0]) ? job.lastBytes[0] : 0; }
+
+bool stopSeen(const Job& job) { return job.platform.repaints > job.repaintsBefore; }

@@ -1,0 +1,44 @@
+#include "cli/memory_reads.h"
+
+#include <cstdio>
+
+#include "link/debug_commands.h"
+#include "link/target_state.h"
+
+namespace {
+// Data bytes and the reply tail.
+constexpr int BlockReplyBytes = DataBlockSize + 3;
+constexpr int TailBytes = 3;
+} // namespace
+
+bool replyAccepted(Job& job, WaitEnd end, const char* what)
+{
+    if (end == WaitEnd::TimedOut) return false;
+    if (end == WaitEnd::Notice) {
+        failOnTarget(job, "%s ended with the notice %d: %s", what, job.platform.noticeId, job.platform.noticeText);
+        return false;
+    }
+    if (replyErrorCode(job) != 0) {
+        failOnTarget(job, "the board answered %s with error %02X", what, replyErrorCode(job));
+        return false;
+    }
+    return true;
+}
+
+bool readMemoryBlock(Job& job, uint16_t address)
+{
+    targetState.dumpAddress[0] = static_cast<uint8_t>(address >> 8);
+    targetState.dumpAddress[1] = static_cast<uint8_t>(address);
+    char what[64];
+    std::snprintf(what, sizeof what, "the 100 bytes at %04X", address);
+    return replyAccepted(job, runCommand(job, displayMemory, BlockReplyBytes, what), what);
+}
+
+bool selectPageRegister(Job& job, uint8_t page)
+{
+    targetState.bankValue[0] = 0;
+    targetState.bankValue[1] = page;
+    char what[64];
+    std::snprintf(what, sizeof what, "the write of page %02X to the page register", page);
+    return replyAccepted(job, runCommand(job, selectMemoryBank, TailBytes, what), what);
+}

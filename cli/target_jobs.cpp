@@ -1,0 +1,206 @@
+#include "cli/target_jobs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/memory_reads.h"
+#include "link/debug_commands.h"
+#include "link/target_state.h"
+#include "views/code_listing.h"
+#include "views/register_view.h"
+
+namespace {
+TargetState& ts = targetState;
+
+constexpr int TailBytes = 3;
+constexpr int RegisterReplyBytes = RegisterBlockSize + TailBytes;
+constexpr int PartIdReplyBytes = 2 + TailBytes;
+constexpr int BreakpointReplyBytes = 3 * TailBytes;
+// Reset's acknowledgement and the wake-up's tail, at the least.
+constexpr int ResetReplyBytes = 2 * TailBytes;
+constexpr int DumpRowBytes = 16;
+
+int statusOf(bool accepted) { return accepted ? ExitSuccess : ExitTargetFailed; }
+
+// The flags without change markers, for a register block read outside a stop.
+void putPlainFlagLetters(char* slot)
+{
+    const uint8_t ccr = ts.registers.bytes[CcrOffset];
+    for (int k = 0; k < 8; ++k) slot[2 * k] = (ccr & (0x80 >> k)) != 0 ? "SXHINZVC"[k] : "sxhinzvc"[k];
+}
+
+// The register view's lines, a changed register marked with "*" where the
+// window paints it green. The page and the instruction at PC belong to a stop.
+void printRegisters(bool afterStop)
+{
+    struct Line {
+        const char* name;
+        int index;
+    };
+    constexpr Line lines[] = {{"SP ", SpOffset}, {"PC ", PcOffset}, {"IY ", IyOffset},
+                              {"IX ", IxOffset}, {" D ", DOffset},  {"CCR", CcrOffset}};
+    for (const Line& line : lines) {
+        char digits[5] = "";
+        putRegisterDigits(line.index, digits);
+        digits[line.index == CcrOffset ? 2 : 4] = '\0';
+        char page[8] = "";
+        if (line.index == PcOffset && afterStop) {
+            putPageDigits(&page[1]);
+            page[0] = '[';
+            page[3] = ']';
+            page[4] = '\0';
+        }
+        char flags[16] = "";
+        if (line.index == CcrOffset) {
+            std::memset(flags, ' ', 15);
+            if (afterStop) {
+                putFlagLetters(flags);
+            } else {
+                putPlainFlagLetters(flags);
+            }
+        }
+        const bool marked = afterStop && registerChanged(line.index);
+        std::printf("%s = 0x%s%s%s%s%s\n", line.name, page, digits, flags[0] != '\0' ? "   " : "", flags,
+                    marked ? " *" : "");
+    }
+    if (afterStop) std::printf("%s\n", pcDecoder.instructionText);
+}
+
+// A command whose reply ends with a stop sequence: Single Step, Halt, Reset.
+bool stopAccepted(Job& job, WaitEnd end, const char* what)
+{
+    if (!replyAccepted(job, end, what)) return false;
+    if (stopSeen(job)) return true;
+    failOnTarget(job, "%s brought no stop report (status %02X)", what, job.lastBytes[1]);
+    return false;
+}
+// Run and Halt: the registers when the target stopped, else what it does.
+int stopOrStateJob(Job& job, void (*command)(), const char* name, const char* withoutStop)
+{
+    char awaited[32];
+    std::snprintf(awaited, sizeof awaited, "the reply to %s", name);
+    if (!replyAccepted(job, runCommand(job, command, TailBytes, awaited), name)) return ExitTargetFailed;
+    if (stopSeen(job)) {
+        printRegisters(true);
+    } else {
+        std::printf("%s\n", withoutStop);
+    }
+    return ExitSuccess;
+}
+} // namespace
+
+int registersJob(Job& job)
+{
+    const bool accepted = replyAccepted(job, runCommand(job, readRegisters, RegisterReplyBytes, "the register block"),
+                                        "Read Registers");
+    if (accepted) printRegisters(false);
+    return statusOf(accepted);
+}
+
+int stepJob(Job& job, uint32_t steps)
+{
+    for (uint32_t i = 0; i < steps; ++i) {
+        if (!stopAccepted(job, runCommand(job, singleStep, TailBytes, "the stop report of the single step"),
+                          "the single step")) {
+            return ExitTargetFailed;
+        }
+        if (i > 0) std::printf("\n");
+        printRegisters(true);
+    }
+    return ExitSuccess;
+}
+
+int runJob(Job& job) { return stopOrStateJob(job, runTarget, "Run", "running"); }
+
+int haltJob(Job& job) { return stopOrStateJob(job, haltTarget, "Halt", "not running"); }
+
+int resetJob(Job& job)
+{
+    const bool accepted =
+        stopAccepted(job, runCommand(job, resetTarget, ResetReplyBytes, "the board's report of the reset"), "Reset");
+    if (accepted) printRegisters(true);
+    return statusOf(accepted);
+}
+
+int breakpointJob(Job& job, uint16_t address)
+{
+    ts.breakpointAddress = address;
+    char what[64];
+    std::snprintf(what, sizeof what, "the arming of the breakpoint at %04X", address);
+    const WaitEnd end = runCommand(job, setBreakpoint, BreakpointReplyBytes, what);
+    if (!replyAccepted(job, end, what)) return ExitTargetFailed;
+    if (job.firstErrorCode != 0) {
+        failOnTarget(job, "the board answered %s with error %02X", what, job.firstErrorCode);
+        return ExitTargetFailed;
+    }
+    std::printf("breakpoint at %04X\n", address);
+    return ExitSuccess;
+}
+
+int partIdJob(Job& job)
+{
+    const bool accepted = replyAccepted(
+        job, runCommand(job, readPartId, PartIdReplyBytes, "the part identification word at 001A"), "Read Part ID");
+    if (accepted) std::printf("%02X%02X\n", job.firstBytes[0], job.firstBytes[1]);
+    return statusOf(accepted);
+}
+
+int listJob(Job& job)
+{
+    if (!replyAccepted(job, runCommand(job, readRegisters, RegisterReplyBytes, "the register block"),
+                       "Read Registers")) {
+        return ExitTargetFailed;
+    }
+    char what[64];
+    std::snprintf(what, sizeof what, "the code at PC %02X%02X", ts.registers.bytes[PcOffset],
+                  ts.registers.bytes[PcOffset + 1]);
+    if (!replyAccepted(job, runCommand(job, listCode, DataBlockSize + TailBytes, what), what)) {
+        return ExitTargetFailed;
+    }
+    for (int offset = buildListingLine(0); offset != 0; offset = buildListingLine(offset)) {
+        std::printf("%s\n", listingDecoder.instructionText);
+    }
+    return ExitSuccess;
+}
+
+int dumpJob(Job& job, uint16_t address, uint32_t count)
+{
+    std::vector<uint8_t> bytes(count + DataBlockSize);
+    for (uint32_t done = 0; done < count; done += DataBlockSize) {
+        if (!readMemoryBlock(job, static_cast<uint16_t>(address + done))) return ExitTargetFailed;
+        std::memcpy(&bytes[done], ts.dumpBytes, DataBlockSize);
+    }
+    for (uint32_t row = 0; row < count; row += DumpRowBytes) {
+        const uint32_t n = count - row < DumpRowBytes ? count - row : DumpRowBytes;
+        std::printf("%04X ", (address + row) & 0xFFFF);
+        for (uint32_t i = 0; i < DumpRowBytes; ++i) {
+            if (i < n) {
+                std::printf(" %02X", bytes[row + i]);
+            } else {
+                std::printf("   ");
+            }
+        }
+        std::printf("  ");
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t byte = bytes[row + i];
+            std::putchar(byte >= 0x20 && byte < 0x7F ? byte : '.');
+        }
+        std::printf("\n");
+    }
+    return ExitSuccess;
+}
+
+int writeJob(Job& job, uint16_t address, uint8_t value)
+{
+    ts.writeAddress[0] = static_cast<uint8_t>(address >> 8);
+    ts.writeAddress[1] = static_cast<uint8_t>(address);
+    ts.writeValue[0] = 0;
+    ts.writeValue[1] = value;
+    char what[64];
+    std::snprintf(what, sizeof what, "the write of %02X at %04X", value, address);
+    return statusOf(replyAccepted(job, runCommand(job, writeMemoryByte, TailBytes, what), what));
+}
+
+int bankJob(Job& job, uint8_t value) { return statusOf(selectPageRegister(job, value)); }

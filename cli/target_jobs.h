@@ -1,0 +1,20 @@
+#pragma once
+// The debug and memory jobs: each gives the window's command with the values
+// its dialog would have stored, waits for the reply and prints what came.
+// Each returns the exit status, after a message when it failed.
+
+#include <cstdint>
+
+#include "cli/job.h"
+
+int registersJob(Job& job);
+int stepJob(Job& job, uint32_t steps);
+int runJob(Job& job);
+int haltJob(Job& job);
+int resetJob(Job& job);
+int breakpointJob(Job& job, uint16_t address);
+int partIdJob(Job& job);
+int listJob(Job& job);
+int dumpJob(Job& job, uint16_t address, uint32_t count);
+int writeJob(Job& job, uint16_t address, uint8_t value);
+int bankJob(Job& job, uint8_t value);
