@@ -14,6 +14,7 @@ enum class AddressingMode : uint8_t {
     Dir,          // direct: 96 12 "LDAA 12"
     Ext,          // extended: B6 12 34 "LDAA 12 34"
     Idx,          // indexed: A6 00 "LDAA 0,X"
+    ShortIdx,     // indexed without offset bytes: 18 3D 00 "TBL 0,X"
     Rel,          // 8-bit branch offset: 20 FE "BRA FE"
     LongRel,      // 16-bit branch offset: 18 20 12 34 "LBRA 1234"
     Dir2,         // direct, mask: 4C 12 01 "BSET 12 01"

@@ -59,9 +59,9 @@ int indexedPostbyte(InstructionDecoder& decoder, uint8_t byte)
     return 1;
 }
 
-// Moves take no offset bytes after a postbyte; the forms that would need
-// them are not valid there.
-const char* movePostbyteText(uint8_t byte)
+// The forms that need offset bytes are not valid where only the postbyte
+// is allowed; they take no offset bytes there.
+const char* shortIndexedText(uint8_t byte)
 {
     const IndexedPostbyte& entry = indexedPostbytes[byte];
     return entry.offsetStep == S::NoOperand ? entry.text : "??";
@@ -135,11 +135,11 @@ int continueOperand(InstructionDecoder& decoder, uint8_t byte)
         return 0;
     case S::Page2Opcode:
         return startOperands(decoder, page2Map[byte]);
-    case S::MovePostbyte:
-        appendText(decoder, movePostbyteText(byte));
+    case S::ShortIndexedPostbyte:
+        appendText(decoder, shortIndexedText(byte));
         return operandComplete(decoder);
-    case S::MoveDestinationPostbyte:
-        decoder.destinationText = movePostbyteText(byte);
+    case S::ShortIndexedDestination:
+        decoder.destinationText = shortIndexedText(byte);
         return operandComplete(decoder);
     }
     return 0;

@@ -25,11 +25,11 @@ enum class OperandStep : uint8_t {
     LoopPostbyte,
     TransferPostbyte,
     Page2Opcode,
-    // Indexed postbytes of MOVB and MOVW, which take no offset bytes. The
-    // destination postbyte comes before the source in the encoding but is
-    // printed after it.
-    MovePostbyte,
-    MoveDestinationPostbyte,
+    // Indexed postbytes of the instructions that allow no offset bytes (MOVB,
+    // MOVW, TBL, ETBL). A move's destination postbyte comes before its source
+    // in the encoding but is printed after it.
+    ShortIndexedPostbyte,
+    ShortIndexedDestination,
 };
 
 constexpr int InstructionTextSize = 100;

@@ -26,7 +26,7 @@ constexpr OpcodeEntry page2Map[256] = {
     {"LBGE", LongRel}, {"LBLT", LongRel}, {"LBGT", LongRel}, {"LBLE", LongRel},
     // 3x
     T, T, T, T, T, T, T, T,
-    T, T, {"REV", Inh}, {"REVW", Inh}, {"WAV", Inh}, {"TBL", Idx}, {"STOP", Inh}, {"ETBL", Idx},
+    T, T, {"REV", Inh}, {"REVW", Inh}, {"WAV", Inh}, {"TBL", ShortIdx}, {"STOP", Inh}, {"ETBL", ShortIdx},
     // 4x to Fx
     T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
     T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,

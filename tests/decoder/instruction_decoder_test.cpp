@@ -116,6 +116,7 @@ const DecodeCase decodeCases[] = {
     {"18 FF", "TRAP "},
     {"18 18 E2 12 34", "MAXA 1234,X"},
     {"18 3D 00", "TBL 0,X"},
+    {"18 3F E7", "ETBL [D,X]"},
     {"18 12 12 34", "EMACS 12 34"},
     {"18 20 12 34", "LBRA 1234"},
     {"18 2F FF FE", "LBLE FFFE"},
@@ -132,9 +133,11 @@ const DecodeCase decodeCases[] = {
     {"18 0B 55 20 01", "MOVB #55, 20 01"},
     {"18 0C 12 34 56 78", "MOVB 12 34, 56 78"},
     {"18 0D 20 56 78", "MOVB 1,+X, 56 78"},
-    // moves take no offset bytes: the forms that need them are not valid
+    // moves and table lookups take no offset bytes: the forms that need them
+    // are not valid there
     {"18 08 E2 55", "MOVB #55, ??"},
     {"18 02 E7 FB", "MOVW [D,X], ??"},
+    {"18 3D E2", "TBL ??"},
 };
 
 TEST(InstructionDecoder, DecodesEachCaseWithAllItsBytes)
