@@ -146,15 +146,29 @@ TEST(InstructionDecoder, DecodesEachCaseWithAllItsBytes)
         SCOPED_TRACE(c.bytes);
         const std::vector<uint8_t> bytes = hexBytes(c.bytes);
         InstructionDecoder decoder{};
-        int continuing = 0;
         for (size_t i = 0; i < bytes.size(); ++i) {
-            continuing = decodeByte(decoder, bytes[i], continuing);
-            EXPECT_EQ(continuing, i + 1 < bytes.size() ? 1 : 0) << "after byte " << i;
+            // `continuing` as the reply parser passes it: the bytes fed so far.
+            const int result = decodeByte(decoder, bytes[i], static_cast<int>(i));
+            EXPECT_EQ(result, i + 1 < bytes.size() ? 1 : 0) << "after byte " << i;
         }
         EXPECT_STREQ(decoder.instructionText, c.text);
         ASSERT_EQ(decoder.instructionLength, static_cast<int>(bytes.size()));
         EXPECT_EQ(0, std::memcmp(decoder.instructionBytes, bytes.data(), bytes.size()));
     }
+}
+
+TEST(InstructionDecoder, OneByteInstructionsShowTheMnemonicAndOneBlank)
+{
+    int oneByte = 0;
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        InstructionDecoder decoder{};
+        if (decodeByte(decoder, static_cast<uint8_t>(opcode), 0) != 0) continue;
+        ++oneByte;
+        const std::string text = decoder.instructionText;
+        EXPECT_EQ(text.find(' '), text.size() - 1) << opcode << " \"" << text << "\"";
+        EXPECT_EQ(decoder.instructionLength, 1);
+    }
+    EXPECT_EQ(oneByte, 52); // the inherent cells of page 1
 }
 
 TEST(InstructionDecoder, PrefixAndTransferOpcodeAloneNeedMoreAndShowNothing)

@@ -14,6 +14,7 @@
 
 #include "cli/disassemble_file.h"
 #include "decoder/instruction_decoder.h"
+#include "decoder/opcode_maps.h"
 #include "tests/decoder/decoder_feed.h"
 #include "tests/decoder/operand_values.h"
 #include "tests/decoder/oracles.h"
@@ -346,6 +347,7 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
 
     std::vector<int> textHits(std::size(operandTextExceptions));
     std::vector<int> hits(std::size(operandDisagreements));
+    std::vector<int> comparedByMode(static_cast<int>(AddressingMode::MoveIdxExt) + 1);
     int compared = 0;
     int failures = 0;
     for (size_t start : slots.starts) {
@@ -378,6 +380,8 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
             wrong = "reads as {" + fromDecoder + "}, expected {" + expected + "}";
         }
         ++compared;
+        const uint8_t* opcode = &slots.code[start];
+        comparedByMode[static_cast<int>(opcode[0] == 0x18 ? page2Map[opcode[1]].mode : page1Map[opcode[0]].mode)] += 1;
         if (!wrong.empty() && ++failures <= 20) {
             ADD_FAILURE() << bytesText(slots.code, start, decoded) << "\"" << decoder.instructionText << "\" "
                           << wrong;
@@ -389,6 +393,11 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
     }
     for (size_t i = 0; i < textHits.size(); ++i) {
         EXPECT_GT(textHits[i], 0) << "no instruction needs the exception " << operandTextExceptions[i].pattern;
+    }
+    for (size_t mode = 0; mode < comparedByMode.size(); ++mode) {
+        // The prefix is no instruction of its own.
+        if (static_cast<AddressingMode>(mode) == AddressingMode::Page2) continue;
+        EXPECT_GT(comparedByMode[mode], 0) << "no operands compared for addressing mode " << mode;
     }
     std::printf("operands compared in %d instructions\n", compared);
 }
