@@ -50,6 +50,15 @@ void storeQuotient(Cpu12& cpu, uint16_t Cpu12::* quotientRegister, int64_t quoti
     setFlags(cpu, CcrNzvc, nz16(uint16_t(quotient)));
 }
 
+// EDIVS and IDIVS: by the signed X, the quotient rounded toward zero and
+// the remainder with the dividend's sign.
+void divideSigned(Cpu12& cpu, int64_t dividend, uint16_t Cpu12::* quotientRegister)
+{
+    int64_t divisor = int16_t(cpu.x);
+    if (!divisorIsZero(cpu, cpu.x))
+        storeQuotient(cpu, quotientRegister, dividend / divisor, dividend % divisor, -32768, 32767);
+}
+
 // IDIV and FDIV: only Z, V and C, and V cleared.
 void storeQuotientInX(Cpu12& cpu, uint16_t quotient, uint16_t remainder)
 {
@@ -89,14 +98,10 @@ Cpu12Event ediv(Cpu12& cpu, Cpu12Bus&)
     return Cpu12Event::None;
 }
 
-// EDIVS: signed, quotient rounded toward zero, remainder with the
-// dividend's sign.
+// EDIVS: Y:D / X, signed.
 Cpu12Event edivs(Cpu12& cpu, Cpu12Bus&)
 {
-    int64_t dividend = int32_t(dividendYD(cpu));
-    int64_t divisor = int16_t(cpu.x);
-    if (!divisorIsZero(cpu, cpu.x))
-        storeQuotient(cpu, &Cpu12::y, dividend / divisor, dividend % divisor, -32768, 32767);
+    divideSigned(cpu, int32_t(dividendYD(cpu)), &Cpu12::y);
     return Cpu12Event::None;
 }
 
@@ -116,10 +121,7 @@ Cpu12Event idiv(Cpu12& cpu, Cpu12Bus&)
 
 Cpu12Event idivs(Cpu12& cpu, Cpu12Bus&)
 {
-    int64_t d = int16_t(RegD::get(cpu));
-    int64_t divisor = int16_t(cpu.x);
-    if (!divisorIsZero(cpu, cpu.x))
-        storeQuotient(cpu, &Cpu12::x, d / divisor, d % divisor, -32768, 32767);
+    divideSigned(cpu, int16_t(RegD::get(cpu)), &Cpu12::x);
     return Cpu12Event::None;
 }
 

@@ -3,4 +3,6 @@ harnox_test(harnox_cpu12_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_test_board.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_alu_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_addressing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_flow_test.cpp
   LIBS harnox_cpu12)
