@@ -7,6 +7,9 @@
 // The step that takes the next byte of an instruction.
 enum class OperandStep : uint8_t {
     NoOperand,
+    // Each prints its byte in hexadecimal; LastByte to FourBytesLeft count
+    // down, separated by blanks ("12 34 01"), ImmediateHigh joins its byte to
+    // the next ("1234").
     LastByte,
     TwoBytesLeft,
     ThreeBytesLeft,
@@ -17,8 +20,9 @@ enum class OperandStep : uint8_t {
     // CALL's postbyte: the indirect forms fetch the page with the address, so
     // no page byte follows them.
     CallPostbyte,
-    // The offset bytes that an indexed postbyte asks for; `offsetSuffix`
-    // follows the last one.
+    // The offset bytes that an indexed postbyte asks for, and the low byte of
+    // a loop primitive's negative offset; `offsetSuffix` follows the last one.
+    // NegativeOffset prints the magnitude of a negative 9-bit offset.
     OffsetHigh,
     OffsetLow,
     NegativeOffset,

@@ -3,6 +3,8 @@
 using enum AddressingMode;
 
 // Rows are the high nibble, columns the low nibble, as in the CPU12 opcode map.
+// The loop primitives (0x04) and the transfers (0xB7) take their mnemonic from
+// the postbyte; the prefix 0x18 shows nothing of its own.
 constexpr OpcodeEntry page1Map[256] = {
     // 0x
     {"BGND", Inh}, {"MEM", Inh}, {"INY", Inh}, {"DEY", Inh},
