@@ -9,7 +9,7 @@
 
 constexpr int NoticeTextSize = 512;
 
-class ConsolePlatform final : public Platform {
+class ConsolePlatform : public Platform {
 public:
     // Repaints asked for so far.
     int repaints = 0;

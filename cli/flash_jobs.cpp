@@ -33,7 +33,10 @@ long presentCellsBelow(int32_t end)
     return count;
 }
 
-// Progress is shown from the first programming frame on, after any erase.
+int32_t lastBlockAddress() { return WriteBlockFrame[1] << 8 | WriteBlockFrame[2]; }
+
+// Progress is shown from the first programming frame on, after any erase; the
+// block on its way counts once its reply is in.
 void showProgrammingProgress(Job& job)
 {
     if (targetState.replyState != ReplyState::Programming) return;
@@ -41,7 +44,7 @@ void showProgrammingProgress(Job& job)
         startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, "programming",
                       presentCellsBelow(FlashCellCount));
     }
-    updateProgress(job.progress, presentCellsBelow(image.programmingCursor));
+    updateProgress(job.progress, presentCellsBelow(lastBlockAddress()));
 }
 
 void showUploadProgress(Job& job)
@@ -65,20 +68,20 @@ int32_t nextPresentCell(int32_t cell, int32_t end)
     return cell;
 }
 
-// Reads back every present cell of the image, page by page, in blocks of the
-// memory dump; names the first address that differs.
-int verifyImage(Job& job, const std::string& path)
+// Reads back every present cell of the image from `from` to `to`, page by
+// page, in blocks of the memory dump; names the first address that differs.
+int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, ProgressStyle style)
 {
-    startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, "verifying",
-                  presentCellsBelow(FlashCellCount));
     long checked = 0;
+    startProgress(job.progress, style, stderr, "verifying", presentCellsBelow(to) - presentCellsBelow(from));
     for (const PageRegion& region : pageRegions) {
-        int32_t cell = nextPresentCell(region.start, region.end);
-        if (cell == region.end) continue;
+        const int32_t end = region.end < to ? region.end : to;
+        int32_t cell = nextPresentCell(region.start > from ? region.start : from, end);
+        if (cell >= end) continue;
         if (!selectPageRegister(job, region.page)) return ExitTargetFailed;
-        while (cell < region.end) {
+        while (cell < end) {
             if (!readMemoryBlock(job, static_cast<uint16_t>(cell))) return ExitTargetFailed;
-            for (int i = 0; i < DataBlockSize && cell + i < region.end; ++i) {
+            for (int i = 0; i < DataBlockSize && cell + i < end; ++i) {
                 const uint16_t wanted = image.cells[cell + i];
                 if (!isPresent(wanted)) continue;
                 const uint8_t read = targetState.dumpBytes[i];
@@ -91,11 +94,21 @@ int verifyImage(Job& job, const std::string& path)
                 ++checked;
             }
             updateProgress(job.progress, checked);
-            cell = nextPresentCell(cell + DataBlockSize, region.end);
+            cell = nextPresentCell(cell + DataBlockSize, end);
         }
     }
     finishProgress(job.progress);
     return ExitSuccess;
+}
+
+// After an error tail the rest of the tail comes in Idle; then the block the
+// board refused is read back, to name the byte that did not take its value.
+void verifyRefusedBlock(Job& job, const std::string& path)
+{
+    if (runCommand(job, [] {}, 2, "the rest of the error tail") != WaitEnd::Complete) return;
+    const int32_t from = lastBlockAddress();
+    const int32_t to = from + WriteBlockFrame[3] + 1;
+    verifyCells(job, path, from, to > FlashCellCount ? FlashCellCount : to, ProgressStyle::Silent);
 }
 
 // A notice that ends a flash sequence without success, as a job's failure.
@@ -162,8 +175,9 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
                                             DialogDownloadDone, "programming");
         job.onPass = nullptr;
         if (job.progress.label != nullptr) finishProgress(job.progress);
+        if (job.platform.noticeId == DialogDownloadError) verifyRefusedBlock(job, path);
         if (status != ExitSuccess || !verify) return status;
-        return verifyImage(job, path);
+        return verifyCells(job, path, 0, FlashCellCount, progressStyleFor(stderr, options.quiet));
     });
 }
 

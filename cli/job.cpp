@@ -16,7 +16,7 @@ bool isTailStart(uint8_t code) { return code == ReplyTail::NoError || isErrorCod
 
 bool lastBytesAreTail(const Job& job)
 {
-    return job.replyBytes >= 3 && isTailStart(job.lastBytes[0]) && job.lastBytes[2] == ReplyTail::Prompt;
+    return isTailStart(job.lastBytes[0]) && job.lastBytes[2] == ReplyTail::Prompt;
 }
 
 bool settled(const Job& job, int minimumBytes)
@@ -25,11 +25,12 @@ bool settled(const Job& job, int minimumBytes)
            lastBytesAreTail(job);
 }
 
+// The last bytes run on from the wait before: the rest of a tail whose
+// first byte ended that wait still completes it.
 void beginWait(Job& job)
 {
     job.replyBytes = 0;
     job.firstBytes[0] = job.firstBytes[1] = 0;
-    job.lastBytes[0] = job.lastBytes[1] = job.lastBytes[2] = 0;
     job.repaintsBefore = job.platform.repaints;
     job.firstErrorCode = 0;
     job.platform.clearNotice();
@@ -42,7 +43,7 @@ void record(Job& job, uint8_t byte)
     job.lastBytes[1] = job.lastBytes[2];
     job.lastBytes[2] = byte;
     ++job.replyBytes;
-    if (job.firstErrorCode == 0 && lastBytesAreTail(job) && isErrorCode(job.lastBytes[0])) {
+    if (job.firstErrorCode == 0 && job.replyBytes >= 3 && lastBytesAreTail(job) && isErrorCode(job.lastBytes[0])) {
         job.firstErrorCode = job.lastBytes[0];
     }
 }
@@ -80,7 +81,7 @@ void reportSilence(const Job& job, const char* awaited)
 {
     char transaction[64];
     describeTransaction(transaction, sizeof transaction);
-    if (lastBytesAreTail(job) && isErrorCode(job.lastBytes[0])) {
+    if (job.replyBytes >= 3 && lastBytesAreTail(job) && isErrorCode(job.lastBytes[0])) {
         failOnTarget(job, "the board answered with error %02X while %s was due%s, and sent nothing more",
                      job.lastBytes[0], awaited, transaction);
         return;
