@@ -5,4 +5,7 @@ harnox_test(harnox_cpu12_tests
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_alu_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_addressing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_flow_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_arithmetic_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_transfer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_fuzzy_test.cpp
   LIBS harnox_cpu12)

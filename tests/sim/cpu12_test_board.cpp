@@ -151,6 +151,7 @@ void runCases(const std::vector<InstructionCase>& cases)
     for (size_t i = 0; i < cases.size(); ++i)
         source += "case" + std::to_string(i) + ":\n" + cases[i].source + "\n\tbgnd\nend" + std::to_string(i) + ":\n";
     Program program = assemble(source);
+    ASSERT_FALSE(program.chunks.empty());
     static TestBoard board;
     for (size_t i = 0; i < cases.size(); ++i) {
         const InstructionCase& c = cases[i];
