@@ -1,0 +1,200 @@
+// The window on the simulated board: the demo programmed through the menu,
+// the board reset, then stepped with F11 and run to a breakpoint.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+#include "app/main_loop.h"
+#include "app/main_window_proc.h"
+#include "link/frames.h"
+#include "link/serial_link.h"
+#include "link/target_state.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_fixed_font.h"
+#include "platform/qt/qt_platform.h"
+#include "resources/resource_ids.h"
+#include "tests/sim/sim_process.h"
+
+namespace {
+TargetState& ts = targetState;
+
+QtPlatform& qtPlatform()
+{
+    static int argc = 1;
+    static char name[] = "harnox_demo_session_tests";
+    static char* argv[] = {name, nullptr};
+    return installQtPlatform(argc, argv);
+}
+
+unsigned pc() { return ts.registers.bytes[PcOffset] << 8 | ts.registers.bytes[PcOffset + 1]; }
+unsigned sp() { return ts.registers.bytes[SpOffset] << 8 | ts.registers.bytes[SpOffset + 1]; }
+
+class DemoSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetTargetState();
+        resetFrames();
+        resetMainLoop();
+        QtPlatform& qt = qtPlatform();
+        installPlatform(&qt);
+        ASSERT_TRUE(qt.createMainWindow("Harnox", "HARNOX", mainWindowProc));
+        qt.showMainWindow();
+
+        folder_ = std::filesystem::temp_directory_path() / ("harnox-demo-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy_file(demoImagePath(), folder_ / "ETHERNET.s19",
+                                   std::filesystem::copy_options::overwrite_existing);
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+
+        board_ = std::make_unique<SimProcess>();
+        ASSERT_TRUE(board_->started()) << simBinaryPath();
+        board_->closeTerminal();
+        // The board lifts the exclusive mode its first client left a moment later.
+        for (int attempt = 0; attempt < 100 && serialLink == InvalidSerialLink; ++attempt) {
+            serialLink = openSerialLinkAt(board_->devicePath().c_str());
+            if (serialLink == InvalidSerialLink) ::usleep(20000);
+        }
+        ASSERT_NE(serialLink, InvalidSerialLink) << serialOpenError();
+
+        // The user at the dialogs: notices are read and closed, the
+        // BreakPoint dialog gets the end of the demo's pass.
+        watcher_.setInterval(20);
+        QObject::connect(&watcher_, &QTimer::timeout, [this] { answerDialog(); });
+        watcher_.start();
+    }
+
+    void TearDown() override
+    {
+        watcher_.stop();
+        ::close(serialLink);
+        serialLink = InvalidSerialLink;
+        board_.reset();
+        if (qtPlatform().mainWindow() != nullptr) qtPlatform().destroyMainWindow();
+        std::filesystem::current_path(previousFolder_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    void answerDialog()
+    {
+        auto* dialog = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        if (dialog->windowTitle() == "BreakPoint") {
+            static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText("40B2");
+            static_cast<QPushButton*>(dialog->item(ControlOk))->click();
+            return;
+        }
+        notices_.push_back(dialog->windowTitle().toStdString());
+        dialog->close();
+    }
+
+    // A menu item chosen, and the pass that takes its message.
+    void menu(const char* text)
+    {
+        for (QAction* popup : qtPlatform().mainWindow()->menuBar()->actions()) {
+            for (QAction* item : popup->menu()->actions()) {
+                if (item->text() == text) item->trigger();
+            }
+        }
+        runMainLoopPass();
+    }
+
+    void pressF11()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+        QApplication::sendEvent(qtPlatform().mainWindow(), &press);
+        runMainLoopPass();
+    }
+
+    // Main-loop passes until `done` holds, for at most 20 seconds.
+    bool runUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            runMainLoopPass();
+        }
+        return true;
+    }
+
+    // A stop sequence has run to its repaint.
+    bool stoppedAt(unsigned address)
+    {
+        return ts.replyState == ReplyState::Idle && ts.registersValid && pc() == address &&
+               pcDecoder.instructionText[0] != '\0' && ts.codeByteIndex == 0;
+    }
+
+    // The share of pure green behind the register line at row `y`.
+    double greenBehindLine(int y)
+    {
+        const QImage shot = qtPlatform().clientWidget()->grab().toImage();
+        const QImage line = shot.copy(200, y, 7 * 12, 14);
+        int green = 0;
+        for (int j = 0; j < line.height(); ++j) {
+            for (int i = 0; i < line.width(); ++i) green += (line.pixel(i, j) & 0xFFFFFF) == 0x00FF00;
+        }
+        return static_cast<double>(green) / (line.width() * line.height());
+    }
+
+    std::filesystem::path folder_;
+    std::filesystem::path previousFolder_;
+    std::unique_ptr<SimProcess> board_;
+    QTimer watcher_;
+    std::vector<std::string> notices_;
+};
+
+TEST_F(DemoSession, ProgramResetStepAndRunToABreakpoint)
+{
+    sendFrame(WakeUpByte);
+    ASSERT_TRUE(runUntil([] { return ts.registersValid && ts.replyState == ReplyState::Idle; }));
+
+    menu("Program");
+    ASSERT_TRUE(runUntil([this] { return !notices_.empty(); }));
+    EXPECT_EQ(notices_.back(), "Download Successfully Terminated");
+
+    // Reset: the board starts at its reset vector, the demo's entry.
+    pcDecoder.instructionText[0] = '\0';
+    menu("Reset");
+    ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4093); }));
+    EXPECT_EQ(ts.registers.bytes[CcrOffset], 0xD0);
+    EXPECT_STREQ(pcDecoder.instructionText, "LDS #3F 80 [ CF 3F 80 ]");
+
+    pressF11();
+    ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4096); }));
+    EXPECT_EQ(sp(), 0x3F80u);
+    EXPECT_STREQ(pcDecoder.instructionText, "LDY #0000 [ CD 00 00 ]");
+    EXPECT_GT(greenBehindLine(50), 0.5); // SP changed
+    EXPECT_GT(greenBehindLine(70), 0.5); // PC changed
+
+    pressF11();
+    ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4099); }));
+    EXPECT_STREQ(pcDecoder.instructionText, "STY 20 04 [ 7D 20 04 ]");
+    EXPECT_EQ(greenBehindLine(50), 0.0); // SP did not change this time
+
+    menu("Set Breakpoint");
+    ASSERT_TRUE(runUntil([] { return ts.replyState == ReplyState::Idle; }));
+    menu("Run");
+    ASSERT_TRUE(runUntil([this] { return stoppedAt(0x40B2); }));
+    // One pass over the squares 1, 4, ..., 64 leaves their sum in Y.
+    EXPECT_EQ(ts.registers.bytes[IyOffset] << 8 | ts.registers.bytes[IyOffset + 1], 204);
+
+    menu("Read Registers");
+    const size_t before = notices_.size();
+    ASSERT_TRUE(runUntil([] { return ts.replyState == ReplyState::Idle; }));
+    EXPECT_EQ(pc(), 0x40B2u);
+    EXPECT_EQ(notices_.size(), before);
+}
+} // namespace
