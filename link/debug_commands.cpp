@@ -5,8 +5,9 @@
 #include "link/target_state.h"
 #include "platform/platform.h"
 
-// Each command that arms a state does so before sending, so that a dropped
-// upload has put the read count back before the frame goes out.
+// Each command that arms a state does so before it fills in and sends its
+// frame: a dropped upload has put the read count back by then, and a dropped
+// stop sequence no longer shifts the address.
 namespace {
 TargetState& ts = targetState;
 }
@@ -41,8 +42,8 @@ void readRegisters()
 void listCode()
 {
     ts.listingCount = 0;
-    setFrameAddress(ReadBlockFrame, &ts.registers.bytes[PcOffset]);
     armReplyState(ReplyState::AwaitListing);
+    setFrameAddress(ReadBlockFrame, &ts.registers.bytes[PcOffset]);
     sendFrame(ReadBlockFrame);
 }
 
@@ -53,8 +54,8 @@ void clearCcr() { sendFrame(WriteCcrFrame); }
 void displayMemory()
 {
     ts.dumpCount = 0;
-    setFrameAddress(ReadBlockFrame, ts.dumpAddress);
     armReplyState(ReplyState::AwaitMemoryDump);
+    setFrameAddress(ReadBlockFrame, ts.dumpAddress);
     sendFrame(ReadBlockFrame);
 }
 

@@ -257,10 +257,17 @@ TEST_F(ReplyParser, AbandonedStopSequenceNeverShiftsLaterReads)
     reply("B6"); // LDAA extended: two more bytes wanted
     EXPECT_EQ(ts.codeByteIndex, 1);
     command(CommandListCode);
-    EXPECT_EQ(sent(), "B2 A9 A1 00 30 A1 40 93 A7 40 94 63");
+    EXPECT_EQ(sent(), "B2 A9 A1 00 30 A1 40 93 A7 40 93 63");
     EXPECT_EQ(ts.codeByteIndex, 0);
+
+    // Nor the next stop sequence's first read.
     reply(Bytes(100, 0xA7));
-    command(CommandListCode);
-    EXPECT_EQ(sent(), "A7 40 93 63");
+    key(VirtualKeyF11);
+    reply("E0 04 3E");
+    reply(Registers);
+    reply(Done);
+    reply("3E");
+    reply(Done);
+    EXPECT_EQ(sent(), "B2 A9 A1 00 30 A1 40 93");
 }
 } // namespace
