@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "decoder/instruction_decoder.h"
+#include "flash/flash_image.h"
+#include "flash/srecord_loader.h"
 
 namespace {
 constexpr int ByteColumnWidth = 18;
@@ -32,6 +34,58 @@ void printInstruction(std::FILE* out, unsigned address, const InstructionDecoder
     std::fprintf(out, "%*s %s\n", ByteColumnWidth - 3 * decoder.instructionLength, "",
                  decoder.instructionText);
 }
+// Decodes a stream of bytes that starts at `address`, one line an instruction.
+struct Listing {
+    std::FILE* out;
+    unsigned address;
+    InstructionDecoder decoder{};
+    int continuing = 0;
+
+    void feed(uint8_t byte)
+    {
+        continuing = decodeByte(decoder, byte, continuing);
+        if (continuing == 0) {
+            printInstruction(out, address, decoder);
+            address += decoder.instructionLength;
+        }
+    }
+
+    // An instruction cut off by the end of its bytes keeps the bytes it has.
+    void finish()
+    {
+        if (continuing != 0) printInstruction(out, address, decoder);
+        continuing = 0;
+    }
+};
+
+// Each run of present cells, from its first address.
+int disassembleSRecords(const char* path, std::FILE* out, std::FILE* err)
+{
+    static FlashImage image;
+    SRecordError error{};
+    if (!loadSRecords(path, image, error)) {
+        char text[256];
+        describeSRecordError(path, error, text, sizeof text);
+        std::fprintf(err, "harnox disasm: %s\n", text);
+        return 2;
+    }
+    bool first = true;
+    int32_t cell = 0;
+    while (cell < FlashCellCount) {
+        if (!isPresent(image.cells[cell])) {
+            ++cell;
+            continue;
+        }
+        if (!first) std::fputc('\n', out);
+        first = false;
+        Listing listing{out, static_cast<unsigned>(cell)};
+        for (; cell < FlashCellCount && isPresent(image.cells[cell]); ++cell) {
+            listing.feed(static_cast<uint8_t>(image.cells[cell]));
+        }
+        listing.finish();
+    }
+    return 0;
+}
 } // namespace
 
 int disassembleFile(const char* path, const char* baseText, std::FILE* out, std::FILE* err)
@@ -42,21 +96,16 @@ int disassembleFile(const char* path, const char* baseText, std::FILE* out, std:
                      baseText);
         return 2;
     }
+    if (looksLikeSRecordFile(path)) return disassembleSRecords(path, out, err);
+
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(err, "harnox disasm: cannot open %s: %s\n", path, std::strerror(errno));
         return 2;
     }
-    InstructionDecoder decoder{};
-    int continuing = 0;
+    Listing listing{out, address};
     int byte;
-    while ((byte = std::getc(file)) != EOF) {
-        continuing = decodeByte(decoder, static_cast<uint8_t>(byte), continuing);
-        if (continuing == 0) {
-            printInstruction(out, address, decoder);
-            address += decoder.instructionLength;
-        }
-    }
+    while ((byte = std::getc(file)) != EOF) listing.feed(static_cast<uint8_t>(byte));
     const bool readFailed = std::ferror(file) != 0;
     const int readError = errno;
     std::fclose(file);
@@ -64,9 +113,6 @@ int disassembleFile(const char* path, const char* baseText, std::FILE* out, std:
         std::fprintf(err, "harnox disasm: cannot read %s: %s\n", path, std::strerror(readError));
         return 2;
     }
-    // An instruction cut off by the end of the file keeps the bytes it has.
-    if (continuing != 0) {
-        printInstruction(out, address, decoder);
-    }
+    listing.finish();
     return 0;
 }

@@ -109,4 +109,35 @@ TEST_F(DisassembleFile, RejectsBadAddressesAndUnreadableFilesWithStatus2)
     }
 }
 
+TEST_F(DisassembleFile, ReadsSRecordFilesRunByRunWhateverTheirName)
+{
+    const std::string low = write("A7 86 12");
+    std::filesystem::rename(low, dir / "low.bin");
+    write("CC 12 34 B6");
+    const std::string image = (dir / "image.bin").string(); // told by content, not by name
+    const std::string command = "srec_cat " + (dir / "low.bin").string() + " -binary -offset 0x4000 " +
+                                (dir / "code.bin").string() + " -binary -offset 0xC000 -o " + image +
+                                " -motorola -address-length=2";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    const DisasmResult r = run(image, "1234");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "4000  A7                 NOP \n"
+              "4001  86 12              LDAA #12\n"
+              "\n"
+              "C000  CC 12 34           LDD #1234\n"
+              "C003  B6                 LDAA \n");
+}
+
+TEST_F(DisassembleFile, RejectsABadSRecordFileNamingTheLine)
+{
+    const std::string path = (dir / "bad.s19").string();
+    std::ofstream(path) << "S00600004844521B\nS1064000A78612FF\nS9030000FC\n";
+    const DisasmResult r = run(path, nullptr);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
 } // namespace
