@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -66,6 +67,23 @@ void readSymbols(const std::string& text, Program& program)
         program.symbols[name] = uint16_t(std::stoul(value, nullptr, 16));
 }
 
+// Writes the files into a fresh temporary directory, runs the command there
+// and hands the directory to `read`; fails the test with the tools' messages
+// if the command fails.
+void runTools(const std::vector<std::pair<std::string, std::string>>& files, const std::string& command,
+              const std::function<void(const std::filesystem::path&)>& read)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "harnox-cpu12-XXXXXX").string();
+    std::filesystem::path dir = mkdtemp(pattern.data());
+    for (const auto& [name, text] : files)
+        std::ofstream(dir / name, std::ios::binary) << text;
+    int status = std::system(("cd '" + dir.string() + "' && (" + command + ") 2> errors.txt").c_str());
+    EXPECT_EQ(status, 0) << readFile(dir / "errors.txt") << files.front().second;
+    if (status == 0)
+        read(dir);
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 
 void resetTestBoard(TestBoard& board)
@@ -88,26 +106,42 @@ void resetTestBoard(TestBoard& board)
 
 Program assemble(const std::string& source, uint16_t origin)
 {
-    Program program;
-    std::string pattern = (std::filesystem::temp_directory_path() / "harnox-cpu12-XXXXXX").string();
-    std::filesystem::path dir = mkdtemp(pattern.data());
-    std::ofstream(dir / "test.s") << source << "\n";
     char script[64];
     std::snprintf(script, sizeof script, "SECTIONS { .text 0x%04X : { *(.text) } }\n", origin);
-    std::ofstream(dir / "test.ld") << script;
-    std::string d = dir.string();
-    std::string command = "cd '" + d + "' && m68hc11-as -m68hc12 -o test.o test.s 2> errors.txt"
-                          " && m68hc11-ld -m m68hc12elf -T test.ld -o test.elf test.o 2>> errors.txt"
-                          " && m68hc11-objcopy -O srec test.elf test.s19 2>> errors.txt"
-                          " && m68hc11-nm test.elf > symbols.txt 2>> errors.txt";
-    int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << readFile(dir / "errors.txt") << source;
-    if (status == 0) {
-        readSRecords(readFile(dir / "test.s19"), program);
-        readSymbols(readFile(dir / "symbols.txt"), program);
-    }
-    std::filesystem::remove_all(dir);
+    Program program;
+    runTools({{"test.s", source + "\n"}, {"test.ld", script}},
+             "m68hc11-as -m68hc12 -o test.o test.s"
+             " && m68hc11-ld -m m68hc12elf -T test.ld -o test.elf test.o"
+             " && m68hc11-objcopy -O srec test.elf test.s19"
+             " && m68hc11-nm test.elf > symbols.txt",
+             [&](const std::filesystem::path& dir) {
+                 readSRecords(readFile(dir / "test.s19"), program);
+                 readSymbols(readFile(dir / "symbols.txt"), program);
+             });
     return program;
+}
+
+std::vector<Disassembled> disassemble(const std::vector<uint8_t>& code)
+{
+    std::vector<Disassembled> lines;
+    runTools({{"code.bin", std::string(code.begin(), code.end())}},
+             "m68hc11-objdump -D -z -b binary -m m68hc12 code.bin > listing.txt",
+             [&](const std::filesystem::path& dir) {
+                 // "   8:\ta6 e2 00 00 \tldaa\t0x0,X"; a line without the
+                 // mnemonic continues the bytes of the one before.
+                 std::istringstream listing(readFile(dir / "listing.txt"));
+                 std::string line;
+                 while (std::getline(listing, line)) {
+                     size_t colon = line.find(":\t");
+                     size_t mnemonic = line.find('\t', colon + 2);
+                     if (colon == std::string::npos || mnemonic == std::string::npos)
+                         continue;
+                     size_t end = line.find_first_of("\t ", mnemonic + 1);
+                     lines.push_back({int(std::stoul(line.substr(0, colon), nullptr, 16)),
+                                      line.substr(mnemonic + 1, end - mnemonic - 1)});
+                 }
+             });
+    return lines;
 }
 
 void loadProgram(TestBoard& board, const Program& program)

@@ -38,6 +38,14 @@ struct Program {
 // the test with the assembler's messages if that does not work.
 Program assemble(const std::string& source, uint16_t origin = CodeAddress);
 void loadProgram(TestBoard& board, const Program& program);
+
+// m68hc11-objdump's reading of raw code at offset 0: where each instruction
+// starts and its mnemonic.
+struct Disassembled {
+    int offset;
+    std::string mnemonic;
+};
+std::vector<Disassembled> disassemble(const std::vector<uint8_t>& code);
 void loadPage(TestBoard& board, int page, const Program& program);
 
 // Steps until BGND; false if it takes more than `maxSteps` steps.
