@@ -98,8 +98,9 @@ void configureSerialPort(SerialLink link, int baudRate)
                           IXANY | INPCK);
     settings.c_oflag &= ~OPOST;
     settings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    // 8N1, receiver on, modem lines left as found (HUPCL off keeps DTR up at close).
-    settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL);
+    // 8N1, no hardware flow control, receiver on; the modem lines and what
+    // happens to them at close stay as found.
+    settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     settings.c_cflag |= CS8 | CREAD | CLOCAL;
     ::cfsetispeed(&settings, speedFor(baudRate));
     ::cfsetospeed(&settings, speedFor(baudRate));
