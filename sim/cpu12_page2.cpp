@@ -17,9 +17,11 @@ void moveWidth(Cpu12Bus& bus, uint16_t from, uint16_t to)
 }
 
 // In the moves an indexed destination's postbyte comes first. With PC as the
-// base the CPU takes the PC at the moment it computes the address: just past
-// the postbyte for IMM-IDX and EXT-IDX, two bytes past the instruction for
-// IDX-EXT, and past the instruction for IDX-IDX.
+// base the CPU does not count from the next instruction as elsewhere: it
+// counts from just past the postbyte in IMM-IDX and EXT-IDX and from two
+// bytes past the instruction in IDX-EXT, so that an offset meant from the
+// next instruction takes +1 (MOVB IMM-IDX), +2 (the other two -IDX forms) or
+// -2 (IDX-EXT). In IDX-IDX both operands count from the next instruction.
 template <class W>
 Cpu12Event moveImmediateIndexed(Cpu12& cpu, Cpu12Bus& bus)
 {
