@@ -69,16 +69,16 @@ void readSymbols(const std::string& text, Program& program)
 
 // Writes the files into a fresh temporary directory, runs the command there
 // and hands the directory to `read`; fails the test with the tools' messages
-// if the command fails.
+// and `context` if the command fails.
 void runTools(const std::vector<std::pair<std::string, std::string>>& files, const std::string& command,
-              const std::function<void(const std::filesystem::path&)>& read)
+              const std::string& context, const std::function<void(const std::filesystem::path&)>& read)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "harnox-cpu12-XXXXXX").string();
     std::filesystem::path dir = mkdtemp(pattern.data());
     for (const auto& [name, text] : files)
         std::ofstream(dir / name, std::ios::binary) << text;
     int status = std::system(("cd '" + dir.string() + "' && (" + command + ") 2> errors.txt").c_str());
-    EXPECT_EQ(status, 0) << readFile(dir / "errors.txt") << files.front().second;
+    EXPECT_EQ(status, 0) << readFile(dir / "errors.txt") << context;
     if (status == 0)
         read(dir);
     std::filesystem::remove_all(dir);
@@ -114,7 +114,7 @@ Program assemble(const std::string& source, uint16_t origin)
              " && m68hc11-ld -m m68hc12elf -T test.ld -o test.elf test.o"
              " && m68hc11-objcopy -O srec test.elf test.s19"
              " && m68hc11-nm test.elf > symbols.txt",
-             [&](const std::filesystem::path& dir) {
+             source, [&](const std::filesystem::path& dir) {
                  readSRecords(readFile(dir / "test.s19"), program);
                  readSymbols(readFile(dir / "symbols.txt"), program);
              });
@@ -125,7 +125,7 @@ std::vector<Disassembled> disassemble(const std::vector<uint8_t>& code)
 {
     std::vector<Disassembled> lines;
     runTools({{"code.bin", std::string(code.begin(), code.end())}},
-             "m68hc11-objdump -D -z -b binary -m m68hc12 code.bin > listing.txt",
+             "m68hc11-objdump -D -z -b binary -m m68hc12 code.bin > listing.txt", "disassembling",
              [&](const std::filesystem::path& dir) {
                  // "   8:\ta6 e2 00 00 \tldaa\t0x0,X"; a line without the
                  // mnemonic continues the bytes of the one before.
