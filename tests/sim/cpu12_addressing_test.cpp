@@ -54,10 +54,12 @@ TEST(Cpu12Addressing, ProgramCounterAsBase)
         {"ldaa [d,pc]\n bra 1f\n .word 0x2000\n1:", {.b = 2}, {.a = 0x67}, {{0x2000, {0x67}}}},
         {"leay 0,pc\n1: cpy #1b\n tfr ccr,a\n ldy #0", {}, {.a = 0x04, .ccr = "Z"}},
         {"leay -100,pc\n1: cpy #1b-100\n tfr ccr,a\n ldy #0", {}, {.a = 0x04, .ccr = "Z"}},
-        // The mask and the branch offset come after the postbyte but count in
-        // the next instruction's address.
+        // The mask, the branch offset and CALL's page come after the postbyte
+        // but count in the next instruction's address.
         {"bset 2,pc,#0x0F\n bra 2f\n1: .byte 0xF0\n2: ldaa 1b", {}, {.a = 0xFF, .ccr = "N"}},
         {"brset 2,pc,#0x0F,1f\n bra 2f\n .byte 0x0F\n1: ldaa #2\n2:", {}, {.a = 0x02}},
+        {"call 2,pc,0x3C\n bra 2f\n ldab 0x30\n rtc\n2:", {}, {.b = 0x3C}, {}, {{PpageAddress, {0x00}}}},
+        {"jsr 2,pc\n bra 2f\n leax 1,x\n rts\n2:", {}, {.x = 1}},
     });
 }
 

@@ -94,6 +94,10 @@ TEST(Cpu12Flow, SubroutinesStackAndExceptions)
         {"ldx #1f\n jsr 0,x\n ldx #0\n bra 2f\n1: leay 1,y\n rts\n2:", {}, {.y = 1, .ccr = "Z"}},
         {"ldd #1f\n pshd\n jsr [0,sp]\n puld\n ldd #0\n bra 2f\n1: leay 2,y\n rts\n2:", {}, {.y = 2, .ccr = "Z"}},
         {"jmp 1f\n leax 1,x\n1:", {}, {}},
+        // RTI from a frame built by hand: X cannot come back set.
+        {"ldd #1f\n pshd\n movw #0x0506, 2,-sp\n movw #0x0304, 2,-sp\n"
+         " movb #0x01, 1,-sp\n movb #0x02, 1,-sp\n movb #0xFF, 1,-sp\n rti\n1:",
+         {}, {.a = 0x01, .b = 0x02, .x = 0x0304, .y = 0x0506, .ccr = "SHINZVC"}},
         {"ldd #1f\n pshd\n jmp [0,sp]\n leax 1,x\n1: puld\n ldd #0", {}, {.ccr = "Z"}},
         {"ldd #0\n jmp [d,pc]\n .word 1f\n leax 1,x\n1: ldd #0", {}, {.ccr = "Z"}},
         // The frame of SWI, TRAP and an undefined page-2 opcode: CCR, B, A,
