@@ -36,7 +36,8 @@ void endRuleHalf(Cpu12& cpu)
     cpu.ccr ^= CcrV;
 }
 
-// The sums of WAV: 24-bit sum of products to Y:D, sum of weights to X.
+// The sums of WAV: 24-bit sum of products to Y:D, sum of weights to X. Z
+// is set, as the count in B has run down to zero.
 void weightedAverage(Cpu12& cpu, Cpu12Bus& bus, uint32_t products, uint16_t weights)
 {
     for (; cpu.b != 0; --cpu.b) {
@@ -47,7 +48,7 @@ void weightedAverage(Cpu12& cpu, Cpu12Bus& bus, uint32_t products, uint16_t weig
     cpu.y = uint16_t((products >> 16) & 0xFF);
     RegD::set(cpu, uint16_t(products));
     cpu.x = weights;
-    cpu.ccr = uint8_t((cpu.ccr & ~CcrZ) | (weights == 0 ? CcrZ : 0));
+    cpu.ccr |= CcrZ;
 }
 
 // REV and REVW are interruptible on the chip, their state all in registers;

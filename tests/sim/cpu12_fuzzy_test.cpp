@@ -73,14 +73,14 @@ TEST(Cpu12Fuzzy, WeightedAverage)
 {
     std::vector<Bytes> lists = {{0x1000, {10, 20, 30}}, {0x1100, {1, 2, 3}}};
     runCases({
-        {"wav", {.b = 3, .x = 0x1000, .y = 0x1100, .ccr = "Z"}, {.a = 0, .b = 140, .x = 6, .y = 0, .ccr = ""}, lists},
+        {"wav", {.b = 3, .x = 0x1000, .y = 0x1100, .ccr = "NC"}, {.a = 0, .b = 140, .x = 6, .y = 0, .ccr = "NZC"}, lists},
         {"wav\n ediv", {.b = 3, .x = 0x1000, .y = 0x1100}, {.a = 0, .b = 2, .x = 6, .y = 23}, lists},
         {"wav", {.b = 0, .x = 0x1000, .y = 0x1100}, {.x = 0, .y = 0, .ccr = "Z"}, lists},
-        {"wav", {.b = 2, .x = 0x1000, .y = 0x1100}, {.a = 0xFC, .b = 0x02, .x = 0x1FE, .y = 0x01},
+        {"wav", {.b = 2, .x = 0x1000, .y = 0x1100}, {.a = 0xFC, .b = 0x02, .x = 0x1FE, .y = 0x01, .ccr = "Z"},
          {{0x1000, {0xFF, 0xFF}}, {0x1100, {0xFF, 0xFF}}}},
         // WAVR (0x3C, which the assembler does not name): the partial sums of
         // an interrupted WAV on the stack.
-        {".byte 0x3C", {.b = 1, .x = 0x1000, .y = 0x1100}, {.a = 0x00, .b = 0x6E, .x = 5, .y = 0, .sp = StackTop + 6},
+        {".byte 0x3C", {.b = 1, .x = 0x1000, .y = 0x1100}, {.a = 0x00, .b = 0x6E, .x = 5, .y = 0, .sp = StackTop + 6, .ccr = "Z"},
          {{StackTop, {0x00, 0x00, 0x00, 0x64, 0x00, 0x04}}, {0x1000, {10}}, {0x1100, {1}}}},
     });
 }
