@@ -19,7 +19,8 @@ unsigned segmentGrade(unsigned distance, unsigned slope)
 
 // The rule lists switch between antecedents (V clear: A keeps the minimum of
 // the inputs) and consequents (V set: each output keeps the maximum of
-// itself and A); a separator ends each half and a new rule starts at $FF.
+// itself and A); a separator ends each half, and after the consequents A
+// starts again from $FF for the next rule.
 void applyRuleTerm(Cpu12& cpu, Cpu12Bus& bus, uint16_t address)
 {
     uint8_t m = read8(bus, address);
