@@ -177,6 +177,12 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     }
 
     const std::vector<CLI::App*> commands = app.get_subcommands();
+    // The toolkit's options begin with "-"; a word there is a mistyped command.
+    if (commands.empty() && !app.remaining().empty() && app.remaining()[0][0] != '-') {
+        std::fprintf(stderr, "harnox: unknown command \"%s\"; harnox --help lists the commands\n",
+                     app.remaining()[0].c_str());
+        return ExitUsage;
+    }
     if (commands.empty()) {
         window.port = a.job.port;
         window.simulate = a.job.simulate;

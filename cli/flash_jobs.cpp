@@ -174,7 +174,10 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
         const int status = runFlashSequence(job, erase ? deleteProgramAndProgramNew : programFlash,
                                             DialogDownloadDone, "programming");
         job.onPass = nullptr;
-        if (job.progress.label != nullptr) finishProgress(job.progress);
+        if (job.progress.label != nullptr) {
+            if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
+            finishProgress(job.progress);
+        }
         if (job.platform.noticeId == DialogDownloadError) verifyRefusedBlock(job, path);
         if (status != ExitSuccess || !verify) return status;
         return verifyCells(job, path, 0, FlashCellCount, progressStyleFor(stderr, options.quiet));

@@ -1,0 +1,115 @@
+// The numbers of the command line and the texts of the progress meter.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "cli/hex_argument.h"
+#include "cli/progress_meter.h"
+
+namespace {
+TEST(HexArgument, AddressesAndValues)
+{
+    struct Case {
+        const char* text;
+        uint32_t maximum;
+        bool valid;
+        uint32_t value;
+    } cases[] = {
+        {"2000", 0xFFFF, true, 0x2000}, {"0x2000", 0xFFFF, true, 0x2000}, {"0XfF", 0xFF, true, 0xFF},
+        {"ffff", 0xFFFF, true, 0xFFFF}, {"0", 0xFFFF, true, 0},           {"10000", 0xFFFF, false, 0},
+        {"100", 0xFF, false, 0},         {"", 0xFFFF, false, 0},          {"0x", 0xFFFF, false, 0},
+        {"20G0", 0xFFFF, false, 0},      {"-1", 0xFFFF, false, 0},        {"$20", 0xFFFF, false, 0},
+        {"00000000000000001", 0xFFFF, true, 1},
+    };
+    for (const Case& c : cases) {
+        uint32_t value = 0;
+        EXPECT_EQ(parseHexArgument(c.text, c.maximum, value), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(HexArgument, CountsAreDecimalOrLedByZeroX)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        uint32_t value;
+    } cases[] = {
+        {"100", true, 100}, {"0x100", true, 256}, {"65536", true, 65536}, {"65537", false, 0},
+        {"0", false, 0},    {"1A", false, 0},     {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t value = 0;
+        EXPECT_EQ(parseCountArgument(c.text, 0x10000, value), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+std::string bar(long done, long total, double seconds)
+{
+    char text[160];
+    formatProgressBar(text, sizeof text, "programming", done, total, seconds, 10);
+    return text;
+}
+
+TEST(ProgressMeter, BarShowsBytesRateAndTimeLeft)
+{
+    EXPECT_EQ(bar(0, 49152, 0.0), "programming [          ]      0/49152 bytes     -- kB/s  --:-- left");
+    EXPECT_EQ(bar(24576, 49152, 2.0), "programming [#####     ]  24576/49152 bytes   12.3 kB/s  0:02 left");
+    EXPECT_EQ(bar(11520, 1152000, 1.0), "programming [          ]  11520/1152000 bytes   11.5 kB/s  1:39 left");
+    EXPECT_EQ(bar(49152, 49152, 4.0), "programming [##########]  49152/49152 bytes   12.3 kB/s  0:00 left");
+    // An empty job is complete at once.
+    EXPECT_EQ(bar(0, 0, 0.0), "programming [##########]      0/0 bytes     -- kB/s  --:-- left");
+}
+
+// What a meter writes into a file that is no terminal.
+std::string tenths(const long* updates, int count, long total)
+{
+    std::FILE* out = std::tmpfile();
+    ProgressMeter meter{};
+    startProgress(meter, ProgressStyle::Tenths, out, "verifying", total);
+    for (int i = 0; i < count; ++i) updateProgress(meter, updates[i]);
+    finishProgress(meter);
+    std::rewind(out);
+    char text[1024] = "";
+    const size_t n = std::fread(text, 1, sizeof text - 1, out);
+    text[n] = '\0';
+    std::fclose(out);
+    return text;
+}
+
+TEST(ProgressMeter, ALineForEachTenthPassed)
+{
+    const long steps[] = {50, 100, 150, 250, 990, 1000};
+    EXPECT_EQ(tenths(steps, 6, 1000), "verifying: 10% (100 of 1000 bytes)\n"
+                                      "verifying: 25% (250 of 1000 bytes)\n"
+                                      "verifying: 99% (990 of 1000 bytes)\n"
+                                      "verifying: 100% (1000 of 1000 bytes)\n");
+    const long none[] = {0};
+    EXPECT_EQ(tenths(none, 1, 0), "verifying: 100% (0 of 0 bytes)\n");
+}
+
+TEST(ProgressMeter, StyleFollowsTheStream)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::FILE* terminal = std::fopen(ptsname(master), "w");
+    ASSERT_NE(terminal, nullptr);
+    std::FILE* file = std::tmpfile();
+    EXPECT_EQ(progressStyleFor(terminal, false), ProgressStyle::Bar);
+    EXPECT_EQ(progressStyleFor(file, false), ProgressStyle::Tenths);
+    EXPECT_EQ(progressStyleFor(terminal, true), ProgressStyle::Silent);
+    EXPECT_EQ(progressStyleFor(file, true), ProgressStyle::Silent);
+    std::fclose(terminal);
+    std::fclose(file);
+    close(master);
+}
+} // namespace

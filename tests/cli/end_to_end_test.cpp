@@ -1,0 +1,279 @@
+// Every command of the command line end to end: harnox as a user runs it, on
+// harnox-sim through the real serial link, with its success and its failures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/cli/harnox_run.h"
+#include "tests/sim/sim_process.h"
+
+namespace {
+using Arguments = std::vector<std::string>;
+
+// A board whose terminal side is left to harnox.
+class Board {
+public:
+    explicit Board(const Arguments& simArguments = {}) : process_(simArguments) { process_.closeTerminal(); }
+    const std::string& port() const { return process_.devicePath(); }
+
+    // harnox COMMAND... --port BOARD --quiet
+    HarnoxRun run(Arguments arguments, const std::string& folder = "")
+    {
+        arguments.insert(arguments.end(), {"--port", port(), "--quiet"});
+        return runHarnox(arguments, folder);
+    }
+
+private:
+    SimProcess process_;
+};
+
+std::string scratchFolder()
+{
+    char name[] = "/tmp/harnox-cli-XXXXXX";
+    return ::mkdtemp(name) != nullptr ? name : "/tmp";
+}
+
+std::string writeFile(const std::string& folder, const std::string& name, const std::string& text)
+{
+    const std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+const std::string demo = demoImagePath();
+
+TEST(CommandLine, ProgramsTheDemoVerifiesItAndTheBoardHoldsIt)
+{
+    Board board;
+    const HarnoxRun program = board.run({"program", demo});
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_EQ(program.err, "");
+
+    // The demo's first record: "ETHERNET demo: s" at 4000.
+    const HarnoxRun dump = board.run({"dump", "4000", "16"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "4000  45 54 48 45 52 4E 45 54 20 64 65 6D 6F 3A 20 73  ETHERNET demo: s\n");
+}
+
+TEST(CommandLine, ProgressIsABarOnATerminalAndATenthALineElsewhere)
+{
+    const HarnoxRun onTerminal = runHarnoxOnTerminal({"program", demo, "--simulate", "--no-erase"});
+    ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+    EXPECT_NE(onTerminal.err.find("\rprogramming ["), std::string::npos) << onTerminal.err;
+    EXPECT_NE(onTerminal.err.find("\rverifying ["), std::string::npos) << onTerminal.err;
+    EXPECT_NE(onTerminal.err.find("197/197 bytes"), std::string::npos) << onTerminal.err;
+
+    const HarnoxRun piped = runHarnox({"program", demo, "--simulate", "--no-erase"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.err.find("programming: 100% (197 of 197 bytes)\n"), std::string::npos) << piped.err;
+    EXPECT_NE(piped.err.find("verifying: 100% (197 of 197 bytes)\n"), std::string::npos) << piped.err;
+    EXPECT_EQ(piped.err.find('\r'), std::string::npos);
+}
+
+TEST(CommandLine, ProgrammingFailures)
+{
+    const std::string folder = scratchFolder();
+    // 1000 is no memory: the board takes the byte without complaint and reads 00 there.
+    const std::string unmapped = writeFile(folder, "unmapped.s19", "S10410005A91\r\nS9030000FC\r\n");
+    const std::string bad = writeFile(folder, "bad.s19", "S10410005A91\r\nS10410005A00\r\n");
+
+    struct Case {
+        Arguments sim;
+        Arguments command;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--fault", "error:A8"}, {"program", demo, "--no-erase"}, 1,
+         "the board answered the block at 4000 with error E9; programming stopped"},
+        // The refused block is read back to name the byte that did not program.
+        {{"--fault", "program:4005"}, {"program", demo, "--no-erase"}, 1, "verifying failed: 4005 reads 4F"},
+        {{}, {"program", unmapped, "--no-erase"}, 1, "verifying failed: 1000 reads 00, " + unmapped + " has 5A"},
+        {{"--fault", "error:B8=E5"}, {"program", demo}, 1,
+         "the board answered the erase of page 3C with error E5; erasing stopped"},
+        {{}, {"program", bad}, 2, bad + ", line 2: "},
+        {{}, {"program", folder + "/missing.s19"}, 2, folder + "/missing.s19"},
+    };
+    for (const Case& c : cases) {
+        Board board(c.sim);
+        const HarnoxRun run = board.run(c.command);
+        EXPECT_EQ(run.status, c.status) << c.command[1] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(CommandLine, EraseEachWayAndAnEraseError)
+{
+    struct Case {
+        Arguments sim;
+        Arguments command;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{}, {"erase"}, 0, ""},
+        {{}, {"erase", "--parameter-block"}, 0, ""},
+        {{}, {"erase", "--all"}, 0, ""},
+        {{"--fault", "error:B8=E5"}, {"erase", "--parameter-block"}, 1,
+         "the board answered the erase of page 3D with error E5"},
+        {{"--fault", "error:B6"}, {"erase", "--all"}, 1, "the board answered the erase of all flash with error E9"},
+    };
+    for (const Case& c : cases) {
+        Board board(c.sim);
+        const HarnoxRun run = board.run(c.command);
+        EXPECT_EQ(run.status, c.status) << c.command.back() << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(CommandLine, EraseEmptiesWhatWasProgrammed)
+{
+    Board board;
+    ASSERT_EQ(board.run({"program", demo, "--no-erase", "--no-verify"}).status, 0);
+    ASSERT_EQ(board.run({"erase"}).status, 0);
+    EXPECT_EQ(board.run({"dump", "4000", "4"}).out, "4000  FF FF FF FF              " "                        ....\n");
+}
+
+TEST(CommandLine, UploadReplacesTheFileOnlyWhenComplete)
+{
+    const std::string folder = scratchFolder();
+    {
+        Board board;
+        const HarnoxRun upload = board.run({"upload"}, folder);
+        ASSERT_EQ(upload.status, 0) << upload.err;
+        const std::string bytes = readFile(folder + "/Monitor.bin");
+        ASSERT_EQ(bytes.size(), 2048u);
+        // The monitor's first instruction, LDS #4000.
+        EXPECT_EQ(bytes.substr(0, 3), std::string("\xCF\x40\x00", 3));
+    }
+    const std::string kept = writeFile(folder, "Monitor.bin", "the old copy");
+    Board failing({"--fault", "error:A7"});
+    const HarnoxRun upload = failing.run({"upload", kept, "--timeout", "1"});
+    EXPECT_EQ(upload.status, 1);
+    EXPECT_NE(upload.err.find("error E9"), std::string::npos) << upload.err;
+    EXPECT_EQ(readFile(kept), "the old copy");
+
+    const HarnoxRun unwritable = failing.run({"upload", "/harnox-no-such-folder/Monitor.bin"});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.err.find("/harnox-no-such-folder/Monitor.bin: cannot write into /harnox-no-such-folder"),
+              std::string::npos)
+        << unwritable.err;
+}
+
+TEST(CommandLine, MemoryCommands)
+{
+    Board board;
+    EXPECT_EQ(board.run({"write", "2000", "0x48"}).status, 0);
+    EXPECT_EQ(board.run({"write", "0x2001", "69"}).status, 0);
+    const HarnoxRun dump = board.run({"dump", "2000", "20"});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.out, "2000  48 69 00 00 00 00 00 00 00 00 00 00 00 00 00 00  Hi..............\n"
+                        "2010  00 00 00 00                                      ....\n");
+
+    EXPECT_EQ(board.run({"bank", "3D"}).status, 0);
+    EXPECT_EQ(board.run({"dump", "30", "1"}).out,
+              "0030  3D                                               =\n");
+
+    // Flash takes no byte writes.
+    const HarnoxRun refused = board.run({"write", "8000", "55"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(board.port() + ": the board answered the write of 55 at 8000 with error E4"),
+              std::string::npos)
+        << refused.err;
+}
+
+TEST(CommandLine, DebugCommandsOnTheDemo)
+{
+    Board board;
+    ASSERT_EQ(board.run({"program", demo, "--no-erase", "--no-verify"}).status, 0);
+    EXPECT_EQ(board.run({"part-id"}).out, "0104\n");
+
+    // The demo's reset vector leads to its entry.
+    const HarnoxRun reset = board.run({"reset"});
+    ASSERT_EQ(reset.status, 0) << reset.err;
+    EXPECT_NE(reset.out.find("PC  = 0x[00]4093"), std::string::npos) << reset.out;
+
+    const HarnoxRun regs = board.run({"regs"});
+    EXPECT_NE(regs.out.find("PC  = 0x4093\n"), std::string::npos) << regs.out;
+    EXPECT_NE(regs.out.find("CCR = 0xD0   S X h I n z v c\n"), std::string::npos) << regs.out;
+
+    const HarnoxRun list = board.run({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out.find("LDS"), 0u) << list.out;
+    EXPECT_NE(list.out.find("4093\n"), std::string::npos) << list.out;
+
+    const HarnoxRun step = board.run({"step", "2"});
+    ASSERT_EQ(step.status, 0) << step.err;
+    EXPECT_NE(step.out.find("\n\n"), std::string::npos) << step.out;
+    EXPECT_NE(step.out.find(" [ "), std::string::npos) << step.out;
+
+    EXPECT_EQ(board.run({"breakpoint", "FFF0"}).out, "breakpoint at FFF0\n");
+    EXPECT_EQ(board.run({"run"}).out, "running\n");
+    // Commands that need a stopped target get an error tail while it runs.
+    const HarnoxRun whileRunning = board.run({"regs", "--timeout", "0.5"});
+    EXPECT_EQ(whileRunning.status, 1);
+    EXPECT_NE(whileRunning.err.find("error E2"), std::string::npos) << whileRunning.err;
+    const HarnoxRun halt = board.run({"halt"});
+    EXPECT_EQ(halt.status, 0) << halt.err;
+    EXPECT_NE(halt.out.find("CCR = "), std::string::npos) << halt.out;
+    EXPECT_EQ(board.run({"halt"}).out, "not running\n");
+}
+
+TEST(CommandLine, ABoardThatFallsSilentTimesOut)
+{
+    // The wake-up's stop sequence takes the first 28 bytes; the dump gets 10.
+    Board board({"--fault", "silence:38"});
+    const HarnoxRun run = board.run({"dump", "2000", "--timeout", "0.5"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(board.port() + ": no answer for 0.5 s while waiting for the 100 bytes at 2000"),
+              std::string::npos)
+        << run.err;
+
+    Board mute({"--fault", "silence:0"});
+    const HarnoxRun wake = mute.run({"regs", "--timeout", "0.5"});
+    EXPECT_EQ(wake.status, 1);
+    EXPECT_NE(wake.err.find("waiting for the monitor's answer to the wake-up byte"), std::string::npos) << wake.err;
+}
+
+TEST(CommandLine, UsageErrorsAndMissingPorts)
+{
+    struct Case {
+        Arguments command;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"regs", "--port", "/dev/harnox-no-such-port"}, 2, "/dev/harnox-no-such-port: cannot open"},
+        {{"dump", "20G0", "--simulate"}, 2, "ADDRESS \"20G0\" is not a hexadecimal number from 0 to FFFF"},
+        {{"write", "2000", "100", "--simulate"}, 2, "VALUE \"100\" is not a hexadecimal number from 0 to FF"},
+        {{"dump", "2000", "0", "--simulate"}, 2, "COUNT \"0\" is not a number from 1 to 65536"},
+        {{"step", "x", "--simulate"}, 2, "N \"x\" is not a number"},
+        {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
+        {{"regs", "--port", "/dev/null", "--simulate"}, 2, "excludes"},
+        {{"regs", "--timeout", "0", "--simulate"}, 2, ""},
+        {{"erase", "--all", "--parameter-block", "--simulate"}, 2, "excludes"},
+        {{"regs", "stray", "--simulate"}, 2, "unexpected argument \"stray\""},
+    };
+    for (const Case& c : cases) {
+        const HarnoxRun run = runHarnox(c.command);
+        EXPECT_EQ(run.status, c.status) << c.command[0] << " " << c.command[1] << "\n" << run.err;
+        EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << run.err;
+    }
+    for (const char* command : {"program", "erase", "upload", "dump", "write", "bank", "regs", "step", "run", "halt",
+                                "reset", "breakpoint", "part-id", "list", "disasm"}) {
+        const HarnoxRun help = runHarnox({command, "--help"});
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_NE(help.out.find(std::string("harnox ") + command), std::string::npos) << help.out;
+    }
+}
+} // namespace

@@ -1,0 +1,101 @@
+#include "tests/cli/harnox_run.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+constexpr int QuietLimitMs = 60000;
+
+// Reads every descriptor to its end.
+void collect(const std::vector<int>& fds, const std::vector<std::string*>& texts)
+{
+    std::vector<pollfd> open;
+    for (int fd : fds) open.push_back({fd, POLLIN, 0});
+    size_t live = open.size();
+    while (live > 0 && ::poll(open.data(), open.size(), QuietLimitMs) > 0) {
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (open[i].fd < 0 || open[i].revents == 0) continue;
+            char chunk[4096];
+            const ssize_t n = ::read(open[i].fd, chunk, sizeof chunk);
+            if (n > 0) {
+                texts[i]->append(chunk, static_cast<size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            ::close(open[i].fd);
+            open[i].fd = -1;
+            --live;
+        }
+    }
+    for (const pollfd& p : open) {
+        if (p.fd >= 0) ::close(p.fd);
+    }
+}
+
+HarnoxRun spawnHarnox(const std::vector<std::string>& arguments, const std::string& folder, int errorWriteFd,
+                      int errorReadFd)
+{
+    HarnoxRun run{-1, "", ""};
+    const std::string path = buildPath("harnox");
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errorWriteFd, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, errorReadFd);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(errorWriteFd);
+    if (spawned != 0) {
+        ::close(out[0]);
+        ::close(errorReadFd);
+        return run;
+    }
+    collect({out[0], errorReadFd}, {&run.out, &run.err});
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+} // namespace
+
+std::string buildPath(const std::string& relative)
+{
+    const char* dir = std::getenv("HARNOX_BUILD_DIR");
+    return std::string(dir != nullptr ? dir : ".") + "/" + relative;
+}
+
+HarnoxRun runHarnox(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0) return {-1, "", ""};
+    return spawnHarnox(arguments, folder, err[1], err[0]);
+}
+
+HarnoxRun runHarnoxOnTerminal(const std::vector<std::string>& arguments)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return {-1, "", ""};
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // The terminal's end reads EIO once the program closed it: the end of its output.
+    return spawnHarnox(arguments, "", terminal, master);
+}

@@ -1,0 +1,178 @@
+// The job runner and the console platform against a scripted monitor on a
+// pseudo-terminal: the replies are queued on the line before the job asks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "app/main_loop.h"
+#include "cli/exit_status.h"
+#include "cli/job.h"
+#include "cli/target_jobs.h"
+#include "link/frames.h"
+#include "link/serial_link.h"
+#include "link/target_state.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "tests/support/pty_peer.h"
+
+namespace {
+const char* Registers = "3F 80 40 93 00 11 00 22 12 34 D0";
+
+// A job on a monitor of its own, with the records at their start values.
+class ScriptedMonitorJob {
+public:
+    ScriptedMonitorJob()
+    {
+        resetTargetState();
+        resetFrames();
+        resetMainLoop();
+        job.options.port = peer.devicePath();
+        job.options.timeoutSeconds = 2;
+    }
+    ~ScriptedMonitorJob()
+    {
+        if (serialLink != InvalidSerialLink) ::close(serialLink);
+        serialLink = InvalidSerialLink;
+    }
+
+    // Queues the monitor's replies, then starts the job.
+    int start(const char* replies)
+    {
+        peer.send(hexBytes(replies));
+        return startJob(job);
+    }
+    std::string sent() { return hexString(peer.receiveAll(30)); }
+
+    PtyPeer peer;
+    Job job{};
+};
+
+class JobRunner : public ::testing::Test {
+protected:
+    ScriptedMonitorJob m_;
+};
+
+TEST_F(JobRunner, WakesTheMonitorThenReadsTheRegisters)
+{
+    ASSERT_EQ(m_.start("E0 00 3E"), ExitSuccess);
+    EXPECT_EQ(m_.sent(), "0D");
+    m_.peer.send(hexBytes((std::string(Registers) + " E0 00 3E").c_str()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(registersJob(m_.job), ExitSuccess);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SP  = 0x3F80\n"
+                                                      "PC  = 0x4093\n"
+                                                      "IY  = 0x0011\n"
+                                                      "IX  = 0x0022\n"
+                                                      " D  = 0x1234\n"
+                                                      "CCR = 0xD0   S X h I n z v c\n");
+    EXPECT_EQ(m_.sent(), "A9");
+    EXPECT_EQ(replyCount, 0);
+}
+
+// A wake-up after a reset reports it; the stop sequence runs to its last
+// tail before the job's own command goes out.
+TEST_F(JobRunner, AWaitLastsToTheEndOfTheStopSequence)
+{
+    const std::string replies = std::string("E0 0C 3E ") + Registers + " E0 00 3E 3E E0 00 3E 86 E0 00 3E 12 E0 00 3E";
+    ASSERT_EQ(m_.start(replies.c_str()), ExitSuccess);
+    EXPECT_EQ(m_.sent(), "0D A9 A1 00 30 A1 40 93 A1 40 94");
+    EXPECT_EQ(m_.job.platform.repaints, 1);
+    EXPECT_STREQ(pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
+
+    std::string block;
+    for (int i = 0; i < 100; ++i) block += i == 0 ? "48" : " 69";
+    m_.peer.send(hexBytes((block + " E0 00 3E").c_str()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(dumpJob(m_.job, 0x2000, 3), ExitSuccess);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "2000  48 69 69                                         Hii\n");
+    EXPECT_EQ(m_.sent(), "A7 20 00 63");
+}
+
+TEST_F(JobRunner, SilenceEndsTheWaitWithWhatWasDue)
+{
+    m_.job.options.timeoutSeconds = 0.2;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_.start(""), ExitTargetFailed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "harnox: " + m_.peer.devicePath() +
+                  ": no answer for 0.2 s while waiting for the monitor's answer to the wake-up byte (0 bytes came)\n");
+}
+
+TEST(JobErrors, ErrorTailsFailTheJob)
+{
+    struct Case {
+        const char* reply;
+        int (*run)(Job& job);
+        const char* message;
+    } cases[] = {
+        {"E4 00 3E", [](Job& job) { return writeJob(job, 0x8000, 0x55); },
+         "the board answered the write of 55 at 8000 with error E4"},
+        {"E9 00 3E E0 00 3E E0 00 3E", [](Job& job) { return breakpointJob(job, 0x4100); },
+         "the board answered the arming of the breakpoint at 4100 with error E9"},
+        {"E2 01 3E", [](Job& job) { return stepJob(job, 1); }, "the board answered the single step with error E2"},
+        {"E0 00 3E", [](Job& job) { return stepJob(job, 1); }, "the single step brought no stop report (status 00)"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMonitorJob m;
+        ASSERT_EQ(m.start("E0 00 3E"), ExitSuccess);
+        m.peer.send(hexBytes(c.reply));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.run(m.job), ExitTargetFailed) << c.message;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    }
+}
+
+TEST_F(JobRunner, TheErrorTailOfADataReplyIsNamedWhenTheLineFallsSilent)
+{
+    m_.job.options.timeoutSeconds = 0.2;
+    ASSERT_EQ(m_.start("E0 00 3E"), ExitSuccess);
+    m_.peer.send(hexBytes("E2 01 3E"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(registersJob(m_.job), ExitTargetFailed);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "the board answered with error E2 while the register block was due, and sent nothing more"),
+              std::string::npos);
+}
+
+TEST_F(JobRunner, PartIdAndStepPrintWhatCame)
+{
+    ASSERT_EQ(m_.start("E0 00 3E"), ExitSuccess);
+    m_.peer.send(hexBytes("01 04 E0 00 3E"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(partIdJob(m_.job), ExitSuccess);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "0104\n");
+
+    const std::string stop = std::string("E0 04 3E ") + Registers + " E0 00 3E 3E E0 00 3E A7 E0 00 3E";
+    m_.peer.send(hexBytes(stop.c_str()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(stepJob(m_.job, 1), ExitSuccess);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("PC  = 0x[3E]4093 *\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("CCR = 0xD0   ^ ^ h ^ n z v c *\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("NOP  [ A7 ]\n"), std::string::npos) << out;
+}
+
+TEST(ConsolePlatform, NoticesEndJobsAndDialogsAreNeverRun)
+{
+    ConsolePlatform console;
+    installPlatform(&console);
+    requestRepaint();
+    requestRepaint();
+    EXPECT_EQ(console.repaints, 2);
+
+    showNotice(DialogUploadError, "The reply to the read at F800 ended with E9");
+    EXPECT_EQ(console.noticeId, DialogUploadError);
+    EXPECT_STREQ(console.noticeText, "The reply to the read at F800 ended with E9");
+    showNotice(DialogDownloadDone);
+    EXPECT_EQ(console.noticeId, DialogDownloadDone);
+    EXPECT_STREQ(console.noticeText, "");
+
+    console.clearNotice();
+    auto valueDialog = [](DialogHandle, DialogEvent, int) { return true; };
+    EXPECT_EQ(console.runDialog(DialogMemory, valueDialog, nullptr), DialogCancel);
+    EXPECT_EQ(console.noticeId, 0);
+}
+} // namespace
