@@ -16,7 +16,19 @@ TargetState& ts = targetState;
 const char* Registers = "3F 80 40 93 00 11 00 22 12 34 D0"; // SP PC IY IX D CCR
 const char* Done = "E0 00 3E";
 
-class ReplyParser : public LinkFixture {};
+class ReplyParser : public LinkFixture {
+protected:
+    // F11 and the monitor's answers up to the request for the first code byte.
+    void stepToFirstCodeByte()
+    {
+        key(VirtualKeyF11);
+        reply("E0 04 3E");
+        reply(Registers);
+        reply(Done);
+        reply("3E");
+        reply(Done);
+    }
+};
 
 TEST_F(ReplyParser, SingleStepTraceByteForByte)
 {
@@ -248,12 +260,7 @@ TEST_F(ReplyParser, ACommandTakesOverTheRestOfAnotherReply)
 
 TEST_F(ReplyParser, AbandonedStopSequenceNeverShiftsLaterReads)
 {
-    key(VirtualKeyF11);
-    reply("E0 04 3E");
-    reply(Registers);
-    reply(Done);
-    reply("3E");
-    reply(Done);
+    stepToFirstCodeByte();
     reply("B6"); // LDAA extended: two more bytes wanted
     EXPECT_EQ(ts.codeByteIndex, 1);
     command(CommandListCode);
@@ -262,12 +269,7 @@ TEST_F(ReplyParser, AbandonedStopSequenceNeverShiftsLaterReads)
 
     // Nor the next stop sequence's first read.
     reply(Bytes(100, 0xA7));
-    key(VirtualKeyF11);
-    reply("E0 04 3E");
-    reply(Registers);
-    reply(Done);
-    reply("3E");
-    reply(Done);
+    stepToFirstCodeByte();
     EXPECT_EQ(sent(), "B2 A9 A1 00 30 A1 40 93");
 }
 } // namespace

@@ -26,32 +26,21 @@
 #include "platform/qt/qt_platform.h"
 #include "resources/resource_ids.h"
 #include "tests/sim/sim_process.h"
+#include "tests/window/offscreen_window.h"
 
 namespace {
 TargetState& ts = targetState;
 
-QtPlatform& qtPlatform()
-{
-    static int argc = 1;
-    static char name[] = "harnox_demo_session_tests";
-    static char* argv[] = {name, nullptr};
-    return installQtPlatform(argc, argv);
-}
+QtPlatform& qtPlatform() { return offscreenPlatform(); }
 
 unsigned pc() { return ts.registers.bytes[PcOffset] << 8 | ts.registers.bytes[PcOffset + 1]; }
 unsigned sp() { return ts.registers.bytes[SpOffset] << 8 | ts.registers.bytes[SpOffset + 1]; }
 
-class DemoSession : public ::testing::Test {
+class DemoSession : public OffscreenWindow {
 protected:
     void SetUp() override
     {
-        resetTargetState();
-        resetFrames();
-        resetMainLoop();
-        QtPlatform& qt = qtPlatform();
-        installPlatform(&qt);
-        ASSERT_TRUE(qt.createMainWindow("Harnox", "HARNOX", mainWindowProc));
-        qt.showMainWindow();
+        OffscreenWindow::SetUp();
 
         folder_ = std::filesystem::temp_directory_path() / ("harnox-demo-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
@@ -83,7 +72,7 @@ protected:
         ::close(serialLink);
         serialLink = InvalidSerialLink;
         board_.reset();
-        if (qtPlatform().mainWindow() != nullptr) qtPlatform().destroyMainWindow();
+        OffscreenWindow::TearDown();
         std::filesystem::current_path(previousFolder_);
         std::filesystem::remove_all(folder_);
     }

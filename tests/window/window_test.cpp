@@ -19,27 +19,16 @@
 #include "platform/qt/qt_fixed_font.h"
 #include "platform/qt/qt_platform.h"
 #include "tests/support/pty_peer.h"
+#include "tests/window/offscreen_window.h"
 
 namespace {
-QtPlatform& qtPlatform()
-{
-    static int argc = 1;
-    static char name[] = "harnox_window_tests";
-    static char* argv[] = {name, nullptr};
-    return installQtPlatform(argc, argv);
-}
+QtPlatform& qtPlatform() { return offscreenPlatform(); }
 
-class Window : public ::testing::Test {
+class Window : public OffscreenWindow {
 protected:
     void SetUp() override
     {
-        resetTargetState();
-        resetFrames();
-        resetMainLoop();
-        QtPlatform& qt = qtPlatform();
-        installPlatform(&qt);
-        ASSERT_TRUE(qt.createMainWindow("Harnox", "HARNOX", mainWindowProc));
-        qt.showMainWindow();
+        OffscreenWindow::SetUp();
         serialLink = openSerialLinkAt(peer.devicePath().c_str());
         ASSERT_NE(serialLink, InvalidSerialLink);
     }
@@ -47,7 +36,7 @@ protected:
     {
         ::close(serialLink);
         serialLink = InvalidSerialLink;
-        if (qtPlatform().mainWindow() != nullptr) qtPlatform().destroyMainWindow();
+        OffscreenWindow::TearDown();
     }
 
     void reply(const char* hex)
@@ -115,13 +104,7 @@ QAction* menuAction(const char* text)
 
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetTargetState();
-        resetFrames();
-        resetMainLoop();
-        installPlatform(&qtPlatform());
-    }
+    void SetUp() override { resetProgram(); }
     void TearDown() override
     {
         ::close(serialLink);
