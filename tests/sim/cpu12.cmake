@@ -10,4 +10,5 @@ harnox_test(harnox_cpu12_tests
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_fuzzy_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_routines_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_opcode_map_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_modes_agree_test.cpp
   LIBS harnox_cpu12)

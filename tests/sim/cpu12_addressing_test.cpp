@@ -100,20 +100,20 @@ TEST(Cpu12Addressing, BitOperations)
     auto bits = [&](const char* operands) { return std::string("brset ") + operands + branch; };
     auto clear = [&](const char* operands) { return std::string("brclr ") + operands + branch; };
     runCases({
-        {"bset 0x20,#0x81", {}, {.ccr = "N"}, {{0x0020, {0x10}}}, {{0x0020, {0x91}}}},
+        {"bset *0x20,#0x81", {}, {.ccr = "N"}, {{0x0020, {0x10}}}, {{0x0020, {0x91}}}},
         {"bclr 0x1000,#0xFF", {.ccr = "V"}, {.ccr = "Z"}, {{Data, {0x5A}}}, {{Data, {0x00}}}},
         {"bset 0,x,#0x01", {.x = Data, .ccr = "VC"}, {.ccr = "C"}, {}, {{Data, {0x01}}}},
         {"bclr 0x100,x,#0x80", {.x = Data}, {.ccr = "Z"}, {{Data + 0x100, {0x80}}}, {{Data + 0x100, {0x00}}}},
         {"bset -20,y,#0x70", {.y = Data + 20}, {}, {{Data, {0x01}}}, {{Data, {0x71}}}},
         {"bclr 1,x+,#0x01", {.x = Data}, {.x = Data + 1}, {{Data, {0x03}}}, {{Data, {0x02}}}},
-        {bits("0x20,#0x03"), {}, {.a = 2}, {{0x0020, {0x07}}}},
-        {bits("0x20,#0x03"), {}, {.a = 1}, {{0x0020, {0x05}}}},
+        {bits("*0x20,#0x03"), {}, {.a = 2}, {{0x0020, {0x07}}}},
+        {bits("*0x20,#0x03"), {}, {.a = 1}, {{0x0020, {0x05}}}},
         {bits("0x1000,#0xC0"), {}, {.a = 2}, {{Data, {0xC0}}}},
         {bits("0x100,x,#0x80"), {.x = Data}, {.a = 2}, {{Data + 0x100, {0x80}}}},
         {bits("-100,y,#0x80"), {.y = Data + 100}, {.a = 1}, {{Data, {0x7F}}}},
         {clear("0x1000,#0x03"), {}, {.a = 2}, {{Data, {0x04}}}},
         {clear("0,x,#0x03"), {.x = Data}, {.a = 1}, {{Data, {0x01}}}},
-        {clear("0x20,#0xFF"), {}, {.a = 2}, {{0x0020, {0x00}}}},
+        {clear("*0x20,#0xFF"), {}, {.a = 2}, {{0x0020, {0x00}}}},
         {clear("2,x-,#0x80"), {.x = Data}, {.a = 2, .x = Data - 2}, {{Data, {0x7F}}}},
     });
 }

@@ -91,6 +91,7 @@ TEST(Cpu12Flow, SubroutinesStackAndExceptions)
         {"puly", {}, {.y = 0x9ABC, .sp = StackTop + 2}, {{StackTop, {0x9A, 0xBC}}}},
         {"bsr 1f\n leax 1,x\n bra 2f\n1: leay 1,y\n rts\n2:", {}, {.x = 1, .y = 1}},
         {"jsr 1f\n leax 1,x\n bra 2f\n1: leay 1,y\n rts\n2:", {}, {.x = 1, .y = 1}},
+        {"jsr *0x20\n leax 1,x", {}, {.x = 1, .y = 1}, {{0x0020, {0x19, 0x41, 0x3D}}}}, // leay 1,y; rts
         {"ldx #1f\n jsr 0,x\n ldx #0\n bra 2f\n1: leay 1,y\n rts\n2:", {}, {.y = 1, .ccr = "Z"}},
         {"ldd #1f\n pshd\n jsr [0,sp]\n puld\n ldd #0\n bra 2f\n1: leay 2,y\n rts\n2:", {}, {.y = 2, .ccr = "Z"}},
         {"jmp 1f\n leax 1,x\n1:", {}, {}},

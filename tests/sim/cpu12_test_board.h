@@ -2,7 +2,8 @@
 // A small board for the CPU12 core's tests: 64 KiB of RAM with the window
 // 0x8000-0xBFFF showing one of four 16 KiB pages by the page register at
 // 0x0030, programs assembled with m68hc11-as, and tables of instruction
-// cases run against it.
+// cases run against it. The assembler takes the direct mode only when the
+// address is written with a star (*0x20); 0x20 alone is extended.
 
 #include "sim/cpu12.h"
 
