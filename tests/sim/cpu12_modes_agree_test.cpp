@@ -87,79 +87,80 @@ private:
 
 const uint8_t CarryAndHalf = CcrC | CcrH;
 
-TEST(Cpu12ModesAgree, EightBitOperations)
+// The operand's bytes, high first, for a width of 1 or 2.
+std::vector<uint8_t> operandBytes(uint16_t value, int width)
 {
-    const char* operations[] = {"sub", "cmp", "sbc", "and", "bit", "lda", "eor", "adc", "ora", "add"};
-    const uint8_t operands[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
-    struct Forms {
-        int immediate[5], direct, extended, indexed;
-    };
+    return width == 1 ? std::vector<uint8_t>{uint8_t(value)} : std::vector<uint8_t>{uint8_t(value >> 8), uint8_t(value)};
+}
+
+// For each mnemonic, operand, starting A and B, and CCR: the direct,
+// extended and indexed forms end as the immediate form does.
+void expectModesAgree(const std::vector<std::string>& mnemonics, const std::vector<uint16_t>& operands, int width)
+{
     Snippets snippets;
-    Forms forms[10][2]; // by operation and accumulator
-    for (int o = 0; o < 10; ++o)
-        for (int r = 0; r < 2; ++r) {
-            std::string name = std::string(operations[o]) + (r == 0 ? "a" : "b");
-            for (int i = 0; i < 5; ++i)
-                forms[o][r].immediate[i] = snippets.add(name + " #" + hex(operands[i], 2));
-            forms[o][r].direct = snippets.add(name + " *0x20");
-            forms[o][r].extended = snippets.add(name + " 0x1000");
-            forms[o][r].indexed = snippets.add(name + " 0,x");
-        }
+    std::vector<std::vector<int>> immediate(mnemonics.size());
+    std::vector<std::array<int, 3>> memory;
+    for (size_t o = 0; o < mnemonics.size(); ++o) {
+        const std::string& name = mnemonics[o];
+        for (uint16_t operand : operands)
+            immediate[o].push_back(snippets.add(name + " #" + hex(operand, 2 * width)));
+        memory.push_back({snippets.add(name + " *0x20"), snippets.add(name + " 0x1000"),
+                          snippets.add(name + (name.back() == 'x' ? " 0x10,y" : " 0,x"))});
+    }
     snippets.assembleAll();
-    for (int o = 0; o < 10; ++o)
-        for (int i = 0; i < 5; ++i)
-            for (uint8_t value : {0x01, 0x80, 0xFF})
+    const uint16_t addresses[] = {Direct, Extended, Base};
+    for (size_t o = 0; o < mnemonics.size(); ++o)
+        for (size_t i = 0; i < operands.size(); ++i)
+            for (auto [a, b] : {std::pair{0x01, 0x80}, std::pair{0x80, 0xFF}, std::pair{0xFF, 0x01}})
                 for (uint8_t ccr : {uint8_t(0), CarryAndHalf}) {
-                    SCOPED_TRACE(testing::Message() << operations[o] << " " << hex(operands[i], 2) << " with "
-                                                    << hex(value, 2) << " ccr " << hex(ccr, 2));
-                    std::vector<uint8_t> m = {operands[i]};
-                    Outcome forA = snippets.run(forms[o][0].immediate[i], value, 0x5A, ccr, Extended, m);
-                    Outcome forB = snippets.run(forms[o][1].immediate[i], 0x5A, value, ccr, Extended, m);
-                    EXPECT_EQ(forB.b, forA.a);
-                    EXPECT_EQ(forB.a, 0x5A);
-                    EXPECT_EQ(forB.ccr, forA.ccr);
-                    for (int r = 0; r < 2; ++r) {
-                        const Forms& f = forms[o][r];
-                        const Outcome& reference = r == 0 ? forA : forB;
-                        uint8_t a = r == 0 ? value : 0x5A, b = r == 0 ? 0x5A : value;
-                        for (auto [n, address] : {std::pair{f.direct, Direct}, std::pair{f.extended, Extended},
-                                                  std::pair{f.indexed, Base}}) {
-                            Outcome fromMemory = snippets.run(n, a, b, ccr, address, m);
-                            EXPECT_TRUE(sameRegisters(fromMemory, reference)) << fromMemory << " not " << reference;
-                        }
+                    SCOPED_TRACE(testing::Message() << mnemonics[o] << " " << hex(operands[i], 2 * width) << " with A "
+                                                    << hex(a, 2) << " B " << hex(b, 2) << " CCR " << hex(ccr, 2));
+                    std::vector<uint8_t> m = operandBytes(operands[i], width);
+                    Outcome reference = snippets.run(immediate[o][i], uint8_t(a), uint8_t(b), ccr, Extended, m);
+                    for (int mode = 0; mode < 3; ++mode) {
+                        Outcome fromMemory = snippets.run(memory[o][mode], uint8_t(a), uint8_t(b), ccr, addresses[mode], m);
+                        EXPECT_TRUE(sameRegisters(fromMemory, reference)) << fromMemory << " not " << reference;
                     }
                 }
 }
 
+const char* const EightBitOperations[] = {"sub", "cmp", "sbc", "and", "bit", "lda", "eor", "adc", "ora", "add"};
+const std::vector<uint16_t> EightBitOperands = {0x00, 0x01, 0x7F, 0x80, 0xFF};
+
+TEST(Cpu12ModesAgree, EightBitOperations)
+{
+    std::vector<std::string> mnemonics;
+    for (const char* operation : EightBitOperations)
+        for (const char* accumulator : {"a", "b"})
+            mnemonics.push_back(std::string(operation) + accumulator);
+    expectModesAgree(mnemonics, EightBitOperands, 1);
+}
+
+// The B forms do for B what the A forms do for A.
+TEST(Cpu12ModesAgree, AccumulatorsAgree)
+{
+    Snippets snippets;
+    std::vector<std::array<int, 2>> forms;
+    for (const char* operation : EightBitOperations)
+        for (uint16_t operand : EightBitOperands)
+            forms.push_back({snippets.add(std::string(operation) + "a #" + hex(operand, 2)),
+                             snippets.add(std::string(operation) + "b #" + hex(operand, 2))});
+    snippets.assembleAll();
+    for (const auto& [forA, forB] : forms)
+        for (uint8_t value : {0x01, 0x80, 0xFF})
+            for (uint8_t ccr : {uint8_t(0), CarryAndHalf}) {
+                Outcome a = snippets.run(forA, value, 0x5A, ccr, Extended, {});
+                Outcome b = snippets.run(forB, 0x5A, value, ccr, Extended, {});
+                EXPECT_EQ(b.b, a.a) << forA;
+                EXPECT_EQ(b.a, 0x5A) << forA;
+                EXPECT_EQ(b.ccr, a.ccr) << forA;
+            }
+}
+
 TEST(Cpu12ModesAgree, SixteenBitOperations)
 {
-    const char* operations[] = {"subd", "cpd", "addd", "ldd", "cpx", "cpy", "cps", "ldx", "ldy", "lds"};
-    const uint16_t operands[] = {0x0000, 0x0001, 0x1000, 0x7FFF, 0x8000, 0xFFFF};
-    Snippets snippets;
-    int immediate[10][6], memory[10][3];
-    for (int o = 0; o < 10; ++o) {
-        std::string name = operations[o];
-        for (int i = 0; i < 6; ++i)
-            immediate[o][i] = snippets.add(name + " #" + hex(operands[i], 4));
-        memory[o][0] = snippets.add(name + " *0x20");
-        memory[o][1] = snippets.add(name + " 0x1000");
-        memory[o][2] = snippets.add(name + (name.back() == 'x' ? " 0x10,y" : " 0,x"));
-    }
-    snippets.assembleAll();
-    const uint16_t addresses[] = {Direct, Extended, Base};
-    for (int o = 0; o < 10; ++o)
-        for (int i = 0; i < 6; ++i)
-            for (uint8_t a : {0x00, 0x80, 0xFF})
-                for (uint8_t ccr : {uint8_t(0), CarryAndHalf}) {
-                    SCOPED_TRACE(testing::Message() << operations[o] << " " << hex(operands[i], 4) << " with A "
-                                                    << hex(a, 2) << " ccr " << hex(ccr, 2));
-                    std::vector<uint8_t> m = {uint8_t(operands[i] >> 8), uint8_t(operands[i])};
-                    Outcome reference = snippets.run(immediate[o][i], a, 0x01, ccr, Extended, m);
-                    for (int mode = 0; mode < 3; ++mode) {
-                        Outcome fromMemory = snippets.run(memory[o][mode], a, 0x01, ccr, addresses[mode], m);
-                        EXPECT_TRUE(sameRegisters(fromMemory, reference)) << fromMemory << " not " << reference;
-                    }
-                }
+    expectModesAgree({"subd", "cpd", "addd", "ldd", "cpx", "cpy", "cps", "ldx", "ldy", "lds"},
+                     {0x0000, 0x0001, 0x1000, 0x7FFF, 0x8000, 0xFFFF}, 2);
 }
 
 struct StoreCase {
