@@ -5,6 +5,8 @@
 #include "sim/cpu12_instructions.h"
 #include "sim/cpu12_registers.h"
 
+namespace {
+
 // The frame, from SP up: CCR, B, A, X, Y, return address.
 void stackRegisters(Cpu12& cpu, Cpu12Bus& bus)
 {
@@ -16,13 +18,15 @@ void stackRegisters(Cpu12& cpu, Cpu12Bus& bus)
     push8(cpu, bus, cpu.ccr);
 }
 
-static Cpu12Event enterVector(Cpu12& cpu, Cpu12Bus& bus, uint16_t vector)
+Cpu12Event enterVector(Cpu12& cpu, Cpu12Bus& bus, uint16_t vector)
 {
     stackRegisters(cpu, bus);
     cpu.ccr |= CcrI;
     cpu.pc = read16(bus, vector);
     return Cpu12Event::None;
 }
+
+} // namespace
 
 Cpu12Event softwareInterrupt(Cpu12& cpu, Cpu12Bus& bus)
 {

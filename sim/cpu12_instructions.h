@@ -12,7 +12,6 @@ extern const std::array<Cpu12Handler, 256> cpu12Page1;
 extern const std::array<Cpu12Handler, 256> cpu12Page2;
 
 // Exceptions and the CPU's own states.
-void stackRegisters(Cpu12& cpu, Cpu12Bus& bus);
 Cpu12Event softwareInterrupt(Cpu12& cpu, Cpu12Bus& bus);
 Cpu12Event trap(Cpu12& cpu, Cpu12Bus& bus);
 Cpu12Event returnFromInterrupt(Cpu12& cpu, Cpu12Bus& bus);
