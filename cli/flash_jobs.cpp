@@ -179,26 +179,40 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
             finishProgress(job.progress);
         }
         if (job.platform.noticeId == DialogDownloadError) verifyRefusedBlock(job, path);
-        if (status != ExitSuccess || !verify) return status;
-        return verifyCells(job, path, 0, FlashCellCount, progressStyleFor(stderr, options.quiet));
+        if (status != ExitSuccess) return status;
+        const long bytes = presentCellsBelow(FlashCellCount);
+        if (verify) {
+            const int verified = verifyCells(job, path, 0, FlashCellCount, progressStyleFor(stderr, options.quiet));
+            if (verified != ExitSuccess) return verified;
+        }
+        std::printf("%s: %ld bytes programmed%s\n", path.c_str(), bytes, verify ? " and verified" : "");
+        return ExitSuccess;
     });
 }
 
 int eraseJob(const JobOptions& options, EraseKind kind)
 {
     return withTarget(options, [&](Job& job) {
+        int status = ExitSuccess;
         switch (kind) {
         case EraseKind::ProgramPages:
-            return runFlashSequence(job, deleteProgram, DialogProgramDeleted, "erasing pages 3C, 3E and 3F");
+            status = runFlashSequence(job, deleteProgram, DialogProgramDeleted, "erasing pages 3C, 3E and 3F");
+            break;
         case EraseKind::ParameterBlock:
-            return runFlashSequence(job, deleteParameterBlock, DialogParameterBlockDeleted,
-                                    "erasing the parameter block, page 3D");
-        case EraseKind::AllFlash:
+            status = runFlashSequence(job, deleteParameterBlock, DialogParameterBlockDeleted,
+                                      "erasing the parameter block, page 3D");
+            break;
+        case EraseKind::AllFlash: {
+            const char* what = "the erase of all flash";
+            status = replyAccepted(job, runCommand(job, deleteAllFlash, TailBytes, what), what) ? ExitSuccess
+                                                                                                 : ExitTargetFailed;
             break;
         }
-        const char* what = "the erase of all flash";
-        return replyAccepted(job, runCommand(job, deleteAllFlash, TailBytes, what), what) ? ExitSuccess
-                                                                                            : ExitTargetFailed;
+        }
+        constexpr const char* erased[] = {"pages 3C, 3E and 3F erased", "parameter block (page 3D) erased",
+                                          "all flash but the monitor erased"};
+        if (status == ExitSuccess) std::printf("%s\n", erased[static_cast<int>(kind)]);
+        return status;
     });
 }
 
@@ -229,6 +243,7 @@ int uploadJob(const JobOptions& options, const std::string& path)
             std::fprintf(stderr, "harnox: %s: the uploaded bytes could not be written\n", path.c_str());
             return ExitUsage;
         }
+        std::printf("%s: %ld bytes from F800-FFFF\n", path.c_str(), UploadBytes);
         return ExitSuccess;
     });
 }

@@ -55,12 +55,31 @@ std::string readFile(const std::string& path)
 
 const std::string demo = demoImagePath();
 
+// A command on a fresh board started with `sim`, and how it ends.
+struct BoardCase {
+    Arguments sim;
+    Arguments command;
+    int status;
+    std::string message; // a part of standard error
+};
+
+void expectOutcomes(const std::vector<BoardCase>& cases)
+{
+    for (const BoardCase& c : cases) {
+        Board board(c.sim);
+        const HarnoxRun run = board.run(c.command);
+        EXPECT_EQ(run.status, c.status) << c.command[0] << " " << c.command.back() << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
 TEST(CommandLine, ProgramsTheDemoVerifiesItAndTheBoardHoldsIt)
 {
     Board board;
     const HarnoxRun program = board.run({"program", demo});
     ASSERT_EQ(program.status, 0) << program.err;
     EXPECT_EQ(program.err, "");
+    EXPECT_EQ(program.out, demo + ": 197 bytes programmed and verified\n");
 
     // The demo's first record: "ETHERNET demo: s" at 4000.
     const HarnoxRun dump = board.run({"dump", "4000", "16"});
@@ -90,12 +109,7 @@ TEST(CommandLine, ProgrammingFailures)
     const std::string unmapped = writeFile(folder, "unmapped.s19", "S10410005A91\r\nS9030000FC\r\n");
     const std::string bad = writeFile(folder, "bad.s19", "S10410005A91\r\nS10410005A00\r\n");
 
-    struct Case {
-        Arguments sim;
-        Arguments command;
-        int status;
-        std::string message;
-    } cases[] = {
+    expectOutcomes({
         {{"--fault", "error:A8"}, {"program", demo, "--no-erase"}, 1,
          "the board answered the block at 4000 with error E9; programming stopped"},
         // The refused block is read back to name the byte that did not program.
@@ -105,43 +119,26 @@ TEST(CommandLine, ProgrammingFailures)
          "the board answered the erase of page 3C with error E5; erasing stopped"},
         {{}, {"program", bad}, 2, bad + ", line 2: "},
         {{}, {"program", folder + "/missing.s19"}, 2, folder + "/missing.s19"},
-    };
-    for (const Case& c : cases) {
-        Board board(c.sim);
-        const HarnoxRun run = board.run(c.command);
-        EXPECT_EQ(run.status, c.status) << c.command[1] << "\n" << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    }
+    });
 }
 
 TEST(CommandLine, EraseEachWayAndAnEraseError)
 {
-    struct Case {
-        Arguments sim;
-        Arguments command;
-        int status;
-        std::string message;
-    } cases[] = {
+    expectOutcomes({
         {{}, {"erase"}, 0, ""},
         {{}, {"erase", "--parameter-block"}, 0, ""},
         {{}, {"erase", "--all"}, 0, ""},
         {{"--fault", "error:B8=E5"}, {"erase", "--parameter-block"}, 1,
          "the board answered the erase of page 3D with error E5"},
         {{"--fault", "error:B6"}, {"erase", "--all"}, 1, "the board answered the erase of all flash with error E9"},
-    };
-    for (const Case& c : cases) {
-        Board board(c.sim);
-        const HarnoxRun run = board.run(c.command);
-        EXPECT_EQ(run.status, c.status) << c.command.back() << "\n" << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    }
+    });
 }
 
 TEST(CommandLine, EraseEmptiesWhatWasProgrammed)
 {
     Board board;
     ASSERT_EQ(board.run({"program", demo, "--no-erase", "--no-verify"}).status, 0);
-    ASSERT_EQ(board.run({"erase"}).status, 0);
+    EXPECT_EQ(board.run({"erase"}).out, "pages 3C, 3E and 3F erased\n");
     EXPECT_EQ(board.run({"dump", "4000", "4"}).out, "4000  FF FF FF FF              " "                        ....\n");
 }
 
