@@ -107,6 +107,10 @@ TEST(Cpu12Alu, SixteenBit)
         {"ldx 0x1000", {.x = 5, .ccr = "V"}, {.x = 0, .ccr = "Z"}, {{Data, {0x00, 0x00}}}},
         {"ldy 2,x", {.x = Data}, {.y = 0x1234}, {{Data + 2, {0x12, 0x34}}}},
         {"lds #0x2000", {}, {.sp = 0x2000}},
+        // Words across a block boundary, and across RAM into the window.
+        {"ldx 0x10FF", {}, {.x = 0x1234}, {{0x10FF, {0x12, 0x34}}}},
+        {"ldy 0x7FFF", {}, {.y = 0x5678}, {{0x7FFF, {0x56, 0x78}}}},
+        {"std 0x7FFF", {.a = 0x9A, .b = 0xBC}, {.ccr = "N"}, {}, {{0x7FFF, {0x9A, 0xBC}}}},
         {"std 0x1000", {.a = 0x12, .b = 0x34}, {}, {}, {{Data, {0x12, 0x34}}}},
         {"stx 0,y", {.x = 0x8001, .y = Data}, {.ccr = "N"}, {}, {{Data, {0x80, 0x01}}}},
         {"sty *0x10", {}, {.ccr = "Z"}, {{0x0010, {0xAA, 0xAA}}}, {{0x0010, {0x00, 0x00}}}},
