@@ -6,8 +6,10 @@
 // step to the repainted registers.
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 #include "app/main_loop.h"
@@ -89,20 +91,28 @@ double leastProgrammingSeconds()
     return static_cast<double>(lineBytes) / LineBytesPerSecond + programSeconds;
 }
 
-double runCommandLine(const std::string& harnox, const std::string& device, const std::string& image)
+// Runs `harnox ARGUMENTS... --quiet --port DEVICE` to its end; its time, or
+// -1 when it failed.
+double timeCommandLine(const std::string& harnox, const std::string& device, std::vector<std::string> arguments)
 {
+    arguments.insert(arguments.begin(), harnox);
+    arguments.insert(arguments.end(), {"--quiet", "--port", device});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     const double start = steadySeconds();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::execl(harnox.c_str(), harnox.c_str(), "program", image.c_str(), "--no-erase", "--no-verify", "--quiet",
-                "--port", device.c_str(), static_cast<char*>(nullptr));
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::execv(harnox.c_str(), argv.data());
         ::_exit(127);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     const double seconds = steadySeconds() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "harnox-bench: harnox program failed (status %d)\n", status);
+        std::fprintf(stderr, "harnox-bench: harnox %s failed (status %d)\n", arguments[1].c_str(), status);
         return -1;
     }
     return seconds;
@@ -196,9 +206,11 @@ int main()
 
     SimulatorProcess board;
     if (!startPacedBoard(board)) return 1;
-    const double cliSeconds = runCommandLine(folder + "/harnox", board.devicePath, image);
+    const std::string harnox = folder + "/harnox";
+    const double cliSeconds = timeCommandLine(harnox, board.devicePath, {"program", image, "--no-erase", "--no-verify"});
+    const double cliStepSeconds = timeCommandLine(harnox, board.devicePath, {"step"});
     stopSimulator(board);
-    if (cliSeconds < 0) return 1;
+    if (cliSeconds < 0 || cliStepSeconds < 0) return 1;
     std::printf("command line:     %.3f s, efficiency %.3f\n", cliSeconds, least / cliSeconds);
 
     if (!startPacedBoard(board)) return 1;
@@ -211,7 +223,9 @@ int main()
     }
     std::printf("window main loop: %.3f s, efficiency %.3f\n", window.programSeconds,
                 least / window.programSeconds);
-    std::printf("single step to repainted registers: %.1f ms\n", window.stepSeconds * 1000);
+    std::printf("single step to repainted registers: %.1f ms in the window's main loop; "
+                "%.1f ms for the whole `harnox step` (start, wake-up, step, registers)\n",
+                window.stepSeconds * 1000, cliStepSeconds * 1000);
     ::unlink(image.c_str());
     ::rmdir(scratch);
     return 0;

@@ -39,8 +39,6 @@ struct Job {
     // Called once a pass while a wait runs, for progress; may be null.
     void (*onPass)(Job& job);
     ProgressMeter progress;
-    // Where the job's progress stands, for `onPass`.
-    long progressBytes;
 };
 
 enum class WaitEnd : uint8_t {
