@@ -172,7 +172,7 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
         job.onPass = showProgrammingProgress;
         if (erase && !options.quiet) std::fprintf(stderr, "erasing pages 3C, 3E and 3F\n");
         const int status = runFlashSequence(job, erase ? deleteProgramAndProgramNew : programFlash,
-                                            DialogDownloadDone, "programming");
+                                            DialogDownloadDone, "the replies to the programming frames");
         job.onPass = nullptr;
         if (job.progress.label != nullptr) {
             if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
@@ -196,11 +196,11 @@ int eraseJob(const JobOptions& options, EraseKind kind)
         int status = ExitSuccess;
         switch (kind) {
         case EraseKind::ProgramPages:
-            status = runFlashSequence(job, deleteProgram, DialogProgramDeleted, "erasing pages 3C, 3E and 3F");
+            status = runFlashSequence(job, deleteProgram, DialogProgramDeleted, "the replies of the erase of pages 3C, 3E and 3F");
             break;
         case EraseKind::ParameterBlock:
             status = runFlashSequence(job, deleteParameterBlock, DialogParameterBlockDeleted,
-                                      "erasing the parameter block, page 3D");
+                                      "the replies of the erase of page 3D");
             break;
         case EraseKind::AllFlash: {
             const char* what = "the erase of all flash";
