@@ -154,7 +154,6 @@ std::string folderOf(const std::string& path)
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-
 } // namespace
 
 int programJob(const JobOptions& options, const std::string& path, bool erase, bool verify)
@@ -196,7 +195,8 @@ int eraseJob(const JobOptions& options, EraseKind kind)
         int status = ExitSuccess;
         switch (kind) {
         case EraseKind::ProgramPages:
-            status = runFlashSequence(job, deleteProgram, DialogProgramDeleted, "the replies of the erase of pages 3C, 3E and 3F");
+            status = runFlashSequence(job, deleteProgram, DialogProgramDeleted,
+                                      "the replies of the erase of pages 3C, 3E and 3F");
             break;
         case EraseKind::ParameterBlock:
             status = runFlashSequence(job, deleteParameterBlock, DialogParameterBlockDeleted,

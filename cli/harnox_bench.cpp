@@ -207,7 +207,8 @@ int main()
     SimulatorProcess board;
     if (!startPacedBoard(board)) return 1;
     const std::string harnox = folder + "/harnox";
-    const double cliSeconds = timeCommandLine(harnox, board.devicePath, {"program", image, "--no-erase", "--no-verify"});
+    const double cliSeconds =
+        timeCommandLine(harnox, board.devicePath, {"program", image, "--no-erase", "--no-verify"});
     const double cliStepSeconds = timeCommandLine(harnox, board.devicePath, {"step"});
     stopSimulator(board);
     if (cliSeconds < 0 || cliStepSeconds < 0) return 1;

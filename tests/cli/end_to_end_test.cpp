@@ -119,7 +119,8 @@ TEST(CommandLine, ProgrammingFailures)
          "the board answered the erase of page 3C with error E5; erasing stopped"},
         // The wake-up's stop sequence (33 bytes) and the page selection take the first 36.
         {{"--fault", "silence:36"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
-         "no answer for 0.5 s while waiting for the replies to the programming frames (the reply to the block at 4000)"},
+         "no answer for 0.5 s while waiting for the replies to the programming frames "
+         "(the reply to the block at 4000)"},
         {{}, {"program", bad}, 2, bad + ", line 2: "},
         {{}, {"program", folder + "/missing.s19"}, 2, folder + "/missing.s19"},
     });
