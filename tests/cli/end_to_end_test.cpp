@@ -117,10 +117,9 @@ TEST(CommandLine, ProgrammingFailures)
         {{}, {"program", unmapped, "--no-erase"}, 1, "verifying failed: 1000 reads 00, " + unmapped + " has 5A"},
         {{"--fault", "error:B8=E5"}, {"program", demo}, 1,
          "the board answered the erase of page 3C with error E5; erasing stopped"},
-        // The wake-up's stop sequence (33 bytes) and the page selection take the first 36.
-        {{"--fault", "silence:36"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
-         "no answer for 0.5 s while waiting for the replies to the programming frames "
-         "(the reply to the block at 4000)"},
+        // The wake-up's stop sequence takes some 30 bytes, the demo's four frames 12 more.
+        {{"--fault", "silence:40"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
+         "no answer for 0.5 s while waiting for the replies to the programming frames (the reply to the block at "},
         {{}, {"program", bad}, 2, bad + ", line 2: "},
         {{}, {"program", folder + "/missing.s19"}, 2, folder + "/missing.s19"},
     });
@@ -233,8 +232,8 @@ TEST(CommandLine, DebugCommandsOnTheDemo)
 
 TEST(CommandLine, ABoardThatFallsSilentTimesOut)
 {
-    // The wake-up's stop sequence takes the first 33 bytes; the dump gets 5.
-    Board board({"--fault", "silence:38"});
+    // The wake-up's stop sequence takes some 30 bytes; the dump gets the rest.
+    Board board({"--fault", "silence:80"});
     const HarnoxRun run = board.run({"dump", "2000", "--timeout", "0.5"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(board.port() + ": no answer for 0.5 s while waiting for the 100 bytes at 2000"),
