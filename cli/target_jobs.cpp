@@ -118,8 +118,13 @@ int haltJob(Job& job) { return stopOrStateJob(job, haltTarget, "Halt", "not runn
 
 int resetJob(Job& job)
 {
-    const bool accepted =
-        stopAccepted(job, runCommand(job, resetTarget, ResetReplyBytes, "the board's report of the reset"), "Reset");
+    const WaitEnd end = runCommand(job, resetTarget, ResetReplyBytes, "the board's report of the reset");
+    // The first tail answers Reset itself; the wake-up's follows.
+    if (end == WaitEnd::Complete && isErrorCode(job.firstBytes[0])) {
+        failOnTarget(job, "the board answered Reset with error %02X", job.firstBytes[0]);
+        return ExitTargetFailed;
+    }
+    const bool accepted = stopAccepted(job, end, "Reset");
     if (accepted) printRegisters(true);
     return statusOf(accepted);
 }

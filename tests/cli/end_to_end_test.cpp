@@ -230,6 +230,28 @@ TEST(CommandLine, DebugCommandsOnTheDemo)
     EXPECT_EQ(board.run({"halt"}).out, "not running\n");
 }
 
+// An error tail fails every command: at once where the reply is a tail alone,
+// at the time-out, which names the error, where data were due.
+TEST(CommandLine, AnErrorTailFailsEveryTargetCommand)
+{
+    std::vector<BoardCase> cases;
+    const struct {
+        const char* code;
+        Arguments command;
+    } commands[] = {
+        {"A2", {"write", "2000", "55"}}, {"A2", {"bank", "3D"}},      {"A7", {"dump", "2000"}},
+        {"A9", {"regs"}},                {"A9", {"list"}},            {"A3", {"part-id"}},
+        {"B2", {"step"}},                {"B1", {"run"}},             {"B3", {"halt"}},
+        {"B4", {"reset"}},               {"A4", {"breakpoint", "4100"}},
+    };
+    for (const auto& c : commands) {
+        Arguments command = c.command;
+        command.insert(command.end(), {"--timeout", "0.5"});
+        cases.push_back({{"--fault", std::string("error:") + c.code}, command, 1, "error E9"});
+    }
+    expectOutcomes(cases);
+}
+
 TEST(CommandLine, ABoardThatFallsSilentTimesOut)
 {
     // The wake-up's stop sequence takes some 30 bytes; the dump gets the rest.
