@@ -81,6 +81,12 @@ TEST(CommandLine, ProgramsTheDemoVerifiesItAndTheBoardHoldsIt)
     EXPECT_EQ(program.err, "");
     EXPECT_EQ(program.out, demo + ": 197 bytes programmed and verified\n");
 
+    // Without a name, "ETHERNET.s19" of the current folder.
+    const std::string folder = scratchFolder();
+    writeFile(folder, "ETHERNET.s19", readFile(demo));
+    const HarnoxRun byDefault = board.run({"program", "--no-erase", "--no-verify"}, folder);
+    EXPECT_EQ(byDefault.out, "ETHERNET.s19: 197 bytes programmed\n") << byDefault.err;
+
     // The demo's first record: "ETHERNET demo: s" at 4000.
     const HarnoxRun dump = board.run({"dump", "4000", "16"});
     ASSERT_EQ(dump.status, 0) << dump.err;
