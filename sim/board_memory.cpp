@@ -74,6 +74,7 @@ void powerOnBoardMemory(BoardMemory& memory)
     std::memset(memory.flash, ErasedByte, sizeof memory.flash);
     writeMonitorCode(&memory.flash[FixedHighPage][MonitorOffset]);
     memory.weakCell = NoWeakCell;
+    memory.silentCell = NoWeakCell;
     resetRegisters(memory);
     wireBus(memory);
 }
@@ -119,7 +120,9 @@ WriteResult programMemory(BoardMemory& memory, uint16_t address, uint8_t value)
     // Programming only clears bits: a 1 wanted over a 0 stays 0.
     *cell &= value;
     if (address == memory.weakCell) *cell ^= 0x01;
-    return *cell == value ? WriteResult::Done : WriteResult::ProgramFailed;
+    const WriteResult result = *cell == value ? WriteResult::Done : WriteResult::ProgramFailed;
+    if (address == memory.silentCell) *cell ^= 0x01;
+    return result;
 }
 
 void erasePage(BoardMemory& memory) { eraseFlashPage(memory, windowPage(memory.registers[PageRegisterAddress])); }

@@ -36,6 +36,9 @@ struct BoardMemory {
     // A defective flash cell (a fault for tests): programming the byte at this
     // address leaves its bit 0 the wrong way round. NoWeakCell when sound.
     uint32_t weakCell;
+    // The same defect where the chip's own check misses it: the write is
+    // reported done, only reading back shows the wrong bit.
+    uint32_t silentCell;
     // What the CPU core reads and writes through.
     Cpu12Bus bus;
 };

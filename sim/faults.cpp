@@ -39,6 +39,7 @@ bool parseCommandError(Faults& faults, const char* argument)
 void resetFaults(Faults& faults)
 {
     faults.weakCell = NoWeakCell;
+    faults.silentCell = NoWeakCell;
     std::memset(faults.commandErrors, 0, sizeof faults.commandErrors);
     faults.dropEvery = 0;
     faults.silenceAfter = NoLimit;
@@ -52,6 +53,7 @@ bool parseFault(Faults& faults, const char* spec)
     const char* argument = colon + 1;
     auto is = [&](const char* kind) { return std::strlen(kind) == kindLength && std::strncmp(spec, kind, kindLength) == 0; };
     if (is("program")) return parseNumber(argument, 16, 0xFFFF, faults.weakCell);
+    if (is("corrupt")) return parseNumber(argument, 16, 0xFFFF, faults.silentCell);
     if (is("error")) return parseCommandError(faults, argument);
     if (is("drop")) return parseNumber(argument, 10, NoLimit - 1, faults.dropEvery) && faults.dropEvery > 0;
     if (is("silence")) return parseNumber(argument, 10, NoLimit - 1, faults.silenceAfter);

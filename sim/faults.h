@@ -1,6 +1,7 @@
 #pragma once
 // Faults injected for tests, given as --fault SPEC:
 //   program:ADDR     the flash byte at ADDR programs wrong (bit 0 inverted)
+//   corrupt:ADDR     the same, but the board reports the write as done
 //   error:CODE[=EE]  command CODE is answered with error tail EE (default E9)
 //   drop:N           every N-th received byte is lost
 //   silence:N        the board sends nothing after its first N bytes
@@ -13,6 +14,7 @@ constexpr uint32_t NoLimit = 0xFFFFFFFF;
 
 struct Faults {
     uint32_t weakCell;           // NoWeakCell when sound
+    uint32_t silentCell;         // NoWeakCell when sound
     uint8_t commandErrors[256];  // error code per command code, 0 for none
     uint32_t dropEvery;          // 0: nothing dropped
     uint32_t silenceAfter;       // NoLimit: never silent

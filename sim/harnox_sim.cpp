@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     // The image's reset vector takes effect as at a power-on with it in flash.
     resetBoard(board);
     board.memory.weakCell = options.faults.weakCell;
+    board.memory.silentCell = options.faults.silentCell;
     std::memcpy(board.monitor.commandErrors, options.faults.commandErrors, sizeof options.faults.commandErrors);
     board.monitor.paced = options.paced;
 

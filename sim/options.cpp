@@ -20,6 +20,7 @@ constexpr char helpText[] =
     "  --fault SPEC  inject a fault; may be given more than once:\n"
     "                  program:ADDR     the flash byte at ADDR programs wrong\n"
     "                                   (bit 0 inverted), so its write fails\n"
+    "                  corrupt:ADDR     the same, but its write is reported done\n"
     "                  error:CODE[=EE]  answer command CODE with the error tail\n"
     "                                   EE (default E9) instead of carrying it out\n"
     "                  drop:N           lose every N-th received byte\n"

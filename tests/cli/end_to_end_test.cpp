@@ -120,6 +120,8 @@ TEST(CommandLine, ProgrammingFailures)
          "the board answered the block at 4000 with error E9; programming stopped"},
         // The refused block is read back to name the byte that did not program.
         {{"--fault", "program:4005"}, {"program", demo, "--no-erase"}, 1, "verifying failed: 4005 reads 4F"},
+        // A byte the board reports programmed that reads back wrong.
+        {{"--fault", "corrupt:4005"}, {"program", demo, "--no-erase"}, 1, "verifying failed: 4005 reads 4F"},
         {{}, {"program", unmapped, "--no-erase"}, 1, "verifying failed: 1000 reads 00, " + unmapped + " has 5A"},
         {{"--fault", "error:B8=E5"}, {"program", demo}, 1,
          "the board answered the erase of page 3C with error E5; erasing stopped"},
