@@ -6,6 +6,9 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/wait.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 #include <vector>
 
@@ -54,6 +57,10 @@ bool startSimulator(SimulatorProcess& simulator, const char* const* extraArgumen
         return false;
     }
     if (pid == 0) {
+#ifdef __linux__
+        // The board ends with us, however we end.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
         ::dup2(pipeFds[1], STDOUT_FILENO);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
