@@ -31,7 +31,11 @@ void LinkFixture::reply(const char* hex) { reply(hexBytes(hex)); }
 void LinkFixture::reply(const Bytes& bytes)
 {
     peer_.send(bytes);
-    pump();
+    // Every byte sent reaches the parser, however late the terminal hands it on.
+    size_t taken = 0;
+    while (taken < bytes.size() && serialWaitReadable(serialLink, 2000)) {
+        while (takeReplyByte() >= 0) ++taken;
+    }
 }
 
 void LinkFixture::pump()

@@ -1,5 +1,6 @@
 #include "tests/support/pty_peer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,12 +58,12 @@ Bytes PtyPeer::receive(size_t count, int timeoutMs)
     return bytes;
 }
 
-Bytes PtyPeer::receiveAll(int quietMs)
+Bytes PtyPeer::receiveAll(int quietMs, int firstMs)
 {
     Bytes bytes;
     for (;;) {
         pollfd pfd{master_, POLLIN, 0};
-        if (::poll(&pfd, 1, quietMs) <= 0) break;
+        if (::poll(&pfd, 1, bytes.empty() ? std::max(quietMs, firstMs) : quietMs) <= 0) break;
         uint8_t buffer[512];
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;

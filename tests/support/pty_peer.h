@@ -21,8 +21,9 @@ public:
     void send(const Bytes& bytes);
     // Reads exactly `count` bytes, or fewer when none come for `timeoutMs`.
     Bytes receive(size_t count, int timeoutMs = 2000);
-    // Everything that arrives until the line has been quiet for `quietMs`.
-    Bytes receiveAll(int quietMs = 50);
+    // Everything that arrives until the line has been quiet for `quietMs`
+    // (for the first byte, `firstMs`: the terminal hands bytes on a moment later).
+    Bytes receiveAll(int quietMs = 50, int firstMs = 200);
 
 private:
     int master_ = -1;
