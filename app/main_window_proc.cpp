@@ -2,65 +2,82 @@
 
 #include "app/value_dialogs.h"
 #include "flash/flash_commands.h"
+#include "flash/flash_target.h"
 #include "link/debug_commands.h"
-#include "link/target_state.h"
 #include "resources/resource_ids.h"
 #include "views/code_listing.h"
 #include "views/memory_dump.h"
 #include "views/register_view.h"
 
 namespace {
-void about() { platform().runDialog(DialogAbout, noticeDialogProc); }
+void about(FlashTarget&) { platform().runDialog(DialogAbout, noticeDialogProc); }
 
-void exitProgram() { platform().destroyMainWindow(); }
+void exitProgram(FlashTarget&) { platform().destroyMainWindow(); }
+
+// Runs a value dialog whose procedure stores into the target state.
+int runValueDialog(FlashTarget& target, int dialogId, ValueDialogProcedure procedure)
+{
+    TargetState& state = target.targetState;
+    return platform().runDialog(dialogId, [&state, procedure](DialogHandle dialog, DialogEvent event, int controlId) {
+        return procedure(state, dialog, event, controlId);
+    });
+}
 
 // Memory and BreakPoint go on with the stored value whichever button closed them.
-void displayMemoryFromDialog()
+void displayMemoryFromDialog(FlashTarget& target)
 {
-    platform().runDialog(DialogMemory, memoryDialogProc);
-    displayMemory();
+    runValueDialog(target, DialogMemory, memoryDialogProc);
+    displayMemory(target);
 }
 
-void setBreakpointFromDialog()
+void setBreakpointFromDialog(FlashTarget& target)
 {
-    platform().runDialog(DialogBreakpoint, breakpointDialogProc);
-    setBreakpoint();
+    runValueDialog(target, DialogBreakpoint, breakpointDialogProc);
+    setBreakpoint(target);
 }
 
-void selectMemoryBankFromDialog()
+void selectMemoryBankFromDialog(FlashTarget& target)
 {
-    if (platform().runDialog(DialogMemoryBank, bankDialogProc) == DialogOk) selectMemoryBank();
+    if (runValueDialog(target, DialogMemoryBank, bankDialogProc) == DialogOk) selectMemoryBank(target);
 }
 
-void writeMemoryByteFromDialog()
+void writeMemoryByteFromDialog(FlashTarget& target)
 {
-    if (platform().runDialog(DialogWriteByte, writeByteDialogProc) == DialogOk) writeMemoryByte();
+    if (runValueDialog(target, DialogWriteByte, writeByteDialogProc) == DialogOk) writeMemoryByte(target);
 }
 
-void getMemoryMap() {}
+void getMemoryMap(FlashTarget&) {}
+
+// The debug commands work on any target; the table holds them as commands
+// of the window's.
+template <void (*command)(Target&)>
+void onTarget(FlashTarget& target)
+{
+    command(target);
+}
 
 struct CommandEntry {
     int id;
-    void (*run)();
+    void (*run)(FlashTarget& target);
 };
 
 constexpr CommandEntry commandTable[] = {
     {CommandAbout, about},
     {CommandExit, exitProgram},
-    {CommandRun, runTarget},
-    {CommandHalt, haltTarget},
-    {CommandReadPartId, readPartId},
+    {CommandRun, onTarget<runTarget>},
+    {CommandHalt, onTarget<haltTarget>},
+    {CommandReadPartId, onTarget<readPartId>},
     {CommandGetMemoryMap, getMemoryMap},
-    {CommandReadRegisters, readRegisters},
-    {CommandSingleStep, singleStep},
-    {CommandReset, resetTarget},
-    {CommandListCode, listCode},
+    {CommandReadRegisters, onTarget<readRegisters>},
+    {CommandSingleStep, onTarget<singleStep>},
+    {CommandReset, onTarget<resetTarget>},
+    {CommandListCode, onTarget<listCode>},
     {CommandSetBreakpoint, setBreakpointFromDialog},
-    {CommandSetPc, setPcToEntry},
+    {CommandSetPc, onTarget<setPcToEntry>},
     {CommandDeleteAllFlash, deleteAllFlash},
     {CommandProgram, programFlash},
     {CommandDisplayMemory, displayMemoryFromDialog},
-    {CommandClearCcr, clearCcr},
+    {CommandClearCcr, onTarget<clearCcr>},
     {CommandSetMemoryBank, selectMemoryBankFromDialog},
     {CommandDeleteProgram, deleteProgram},
     {CommandWriteByte, writeMemoryByteFromDialog},
@@ -69,48 +86,48 @@ constexpr CommandEntry commandTable[] = {
     {CommandDeleteParameterBlock, deleteParameterBlock},
 };
 
-void paintWindow()
+void paintWindow(const FlashTarget& target)
 {
     PaintContext& context = platform().beginPaint();
-    paintRegisterView(context);
-    paintCodeListing(context);
-    paintMemoryDump(context);
+    paintRegisterView(target, context);
+    paintCodeListing(target, context);
+    paintMemoryDump(target, context);
     platform().endPaint();
 }
 } // namespace
 
-bool handleMenuCommand(uint32_t commandId)
+bool handleMenuCommand(FlashTarget& target, uint32_t commandId)
 {
     for (const CommandEntry& entry : commandTable) {
         if (static_cast<uint32_t>(entry.id) == commandId) {
-            entry.run();
+            entry.run(target);
             return true;
         }
     }
     return false;
 }
 
-bool handleKeyDown(uint32_t virtualKey)
+bool handleKeyDown(FlashTarget& target, uint32_t virtualKey)
 {
     if (virtualKey != VirtualKeyF10 && virtualKey != VirtualKeyF11) return false;
-    singleStep();
+    singleStep(target);
     return true;
 }
 
-int mainWindowProc(const Message& message)
+int mainWindowProc(FlashTarget& target, const Message& message)
 {
     switch (message.kind) {
     case MessageKind::Command:
-        if (handleMenuCommand(message.parameter & 0xFFFF)) return 0;
+        if (handleMenuCommand(target, message.parameter & 0xFFFF)) return 0;
         break;
     case MessageKind::KeyDown:
-        if (handleKeyDown(message.parameter)) return 0;
+        if (handleKeyDown(target, message.parameter)) return 0;
         break;
     case MessageKind::Paint:
-        paintWindow();
+        paintWindow(target);
         return 0;
     case MessageKind::Destroy:
-        targetState.quitRequested = 1;
+        target.targetState.quitRequested = 1;
         return 0;
     case MessageKind::Close:
         break;

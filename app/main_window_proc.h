@@ -5,10 +5,12 @@
 
 #include "platform/platform.h"
 
-int mainWindowProc(const Message& message);
+struct FlashTarget;
+
+int mainWindowProc(FlashTarget& target, const Message& message);
 
 // Runs command `commandId`; false when it is none of the program's commands.
-bool handleMenuCommand(uint32_t commandId);
+bool handleMenuCommand(FlashTarget& target, uint32_t commandId);
 
 // F10 and F11 single-step; false for every other key.
-bool handleKeyDown(uint32_t virtualKey);
+bool handleKeyDown(FlashTarget& target, uint32_t virtualKey);

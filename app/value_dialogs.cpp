@@ -23,19 +23,19 @@ int32_t readEntry(DialogHandle dialog, int itemId)
 
 // One field in edit 1003: shown on opening, stored on OK.
 struct SingleField {
-    uint32_t (*read)();
-    void (*store)(int32_t value);
+    uint32_t (*read)(const TargetState& ts);
+    void (*store)(TargetState& ts, int32_t value);
 };
 
-bool runSingleField(const SingleField& field, DialogHandle dialog, DialogEvent event, int controlId)
+bool runSingleField(const SingleField& field, TargetState& ts, DialogHandle dialog, DialogEvent event, int controlId)
 {
     if (event == DialogEvent::Init) {
-        showValue(dialog, ControlAddressEdit, field.read());
+        showValue(dialog, ControlAddressEdit, field.read(ts));
         platform().focusItem(dialog, ControlAddressEdit);
         return false;
     }
     if (controlId == ControlOk) {
-        field.store(readEntry(dialog, ControlAddressEdit));
+        field.store(ts, readEntry(dialog, ControlAddressEdit));
         platform().endDialog(dialog, DialogOk);
         return true;
     }
@@ -46,38 +46,36 @@ bool runSingleField(const SingleField& field, DialogHandle dialog, DialogEvent e
     return false;
 }
 
-TargetState& ts = targetState;
-
 constexpr SingleField dumpAddressField{
-    [] { return readWordField(ts.dumpAddress); },
-    [](int32_t value) { storeWordField(ts.dumpAddress, value); },
+    [](const TargetState& ts) { return readWordField(ts.dumpAddress); },
+    [](TargetState& ts, int32_t value) { storeWordField(ts.dumpAddress, value); },
 };
 constexpr SingleField breakpointField{
-    [] { return static_cast<uint32_t>(ts.breakpointAddress); },
-    [](int32_t value) { ts.breakpointAddress = value; },
+    [](const TargetState& ts) { return static_cast<uint32_t>(ts.breakpointAddress); },
+    [](TargetState& ts, int32_t value) { ts.breakpointAddress = value; },
 };
 constexpr SingleField bankField{
-    [] { return readWordField(ts.bankValue); },
-    [](int32_t value) { storeWordField(ts.bankValue, value); },
+    [](const TargetState& ts) { return readWordField(ts.bankValue); },
+    [](TargetState& ts, int32_t value) { storeWordField(ts.bankValue, value); },
 };
 } // namespace
 
-bool memoryDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
+bool memoryDialogProc(TargetState& ts, DialogHandle dialog, DialogEvent event, int controlId)
 {
-    return runSingleField(dumpAddressField, dialog, event, controlId);
+    return runSingleField(dumpAddressField, ts, dialog, event, controlId);
 }
 
-bool breakpointDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
+bool breakpointDialogProc(TargetState& ts, DialogHandle dialog, DialogEvent event, int controlId)
 {
-    return runSingleField(breakpointField, dialog, event, controlId);
+    return runSingleField(breakpointField, ts, dialog, event, controlId);
 }
 
-bool bankDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
+bool bankDialogProc(TargetState& ts, DialogHandle dialog, DialogEvent event, int controlId)
 {
-    return runSingleField(bankField, dialog, event, controlId);
+    return runSingleField(bankField, ts, dialog, event, controlId);
 }
 
-bool writeByteDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
+bool writeByteDialogProc(TargetState& ts, DialogHandle dialog, DialogEvent event, int controlId)
 {
     if (event == DialogEvent::Init) {
         showValue(dialog, ControlValueEdit, readWordField(ts.writeValue));

@@ -5,7 +5,12 @@
 
 #include "platform/platform.h"
 
-bool memoryDialogProc(DialogHandle dialog, DialogEvent event, int controlId);     // dumpAddress
-bool breakpointDialogProc(DialogHandle dialog, DialogEvent event, int controlId); // breakpointAddress
-bool bankDialogProc(DialogHandle dialog, DialogEvent event, int controlId);       // bankValue
-bool writeByteDialogProc(DialogHandle dialog, DialogEvent event, int controlId);  // writeAddress, writeValue
+struct TargetState;
+
+// A dialog procedure with the state it shows and stores into.
+using ValueDialogProcedure = bool (*)(TargetState& state, DialogHandle dialog, DialogEvent event, int controlId);
+
+bool memoryDialogProc(TargetState& state, DialogHandle dialog, DialogEvent event, int controlId);     // dumpAddress
+bool breakpointDialogProc(TargetState& state, DialogHandle dialog, DialogEvent event, int controlId); // breakpointAddress
+bool bankDialogProc(TargetState& state, DialogHandle dialog, DialogEvent event, int controlId);       // bankValue
+bool writeByteDialogProc(TargetState& state, DialogHandle dialog, DialogEvent event, int controlId);  // writeAddress, writeValue

@@ -1,6 +1,5 @@
 #include "cli/console_platform.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -13,37 +12,7 @@ public:
 NoPaint noPaint;
 } // namespace
 
-void ConsolePlatform::clearNotice()
-{
-    noticeId = 0;
-    noticeText[0] = '\0';
-}
-
-bool ConsolePlatform::createMainWindow(const char*, const char*, WindowProcedure procedure)
-{
-    procedure_ = procedure;
-    return true;
-}
-
-void ConsolePlatform::destroyMainWindow()
-{
-    if (procedure_ != nullptr) procedure_({MessageKind::Destroy, 0});
-}
-
-int ConsolePlatform::dispatchMessage(const Message& message)
-{
-    return procedure_ != nullptr ? procedure_(message) : defaultWindowProcedure(message);
-}
-
 PaintContext& ConsolePlatform::beginPaint() { return noPaint; }
-
-int ConsolePlatform::runDialog(int dialogId, DialogProcedure procedure, const char* parameter)
-{
-    if (procedure != noticeDialogProc) return DialogCancel;
-    noticeId = dialogId;
-    std::snprintf(noticeText, sizeof noticeText, "%s", parameter != nullptr ? parameter : "");
-    return DialogOk;
-}
 
 int ConsolePlatform::getItemText(DialogHandle, int, char* buffer, int size)
 {

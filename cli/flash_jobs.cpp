@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
+#include <memory>
 #include <unistd.h>
 
 #include "cli/exit_status.h"
@@ -14,8 +14,6 @@
 #include "flash/monitor_upload.h"
 #include "flash/srecord_loader.h"
 #include "link/frames.h"
-#include "link/target_state.h"
-#include "resources/resource_ids.h"
 
 namespace {
 constexpr int TailBytes = 3;
@@ -24,32 +22,35 @@ constexpr long UploadBytes = 0x10000 - UploadStart;
 // Twenty-one reads with their tails.
 constexpr int UploadReplyBytes = UploadBytes + 21 * TailBytes;
 
-const FlashImage& image = flashImage;
-
-long presentCellsBelow(int32_t end)
+long presentCellsBelow(const FlashImage& image, int32_t end)
 {
     long count = 0;
     for (int32_t cell = 0; cell < end; ++cell) count += isPresent(image.cells[cell]) ? 1 : 0;
     return count;
 }
 
-int32_t lastBlockAddress() { return WriteBlockFrame[1] << 8 | WriteBlockFrame[2]; }
+int32_t lastBlockAddress(const Job& job)
+{
+    return job.target.frames.WriteBlockFrame[1] << 8 | job.target.frames.WriteBlockFrame[2];
+}
 
 // Progress is shown from the first programming frame on, after any erase; the
 // block on its way counts once its reply is in.
 void showProgrammingProgress(Job& job)
 {
-    if (targetState.replyState != ReplyState::Programming) return;
+    if (job.target.targetState.replyState != ReplyState::Programming) return;
+    const FlashImage& image = job.target.flashImage;
     if (job.progress.label == nullptr) {
         startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, "programming",
-                      presentCellsBelow(FlashCellCount));
+                      presentCellsBelow(image, FlashCellCount));
     }
-    updateProgress(job.progress, presentCellsBelow(lastBlockAddress()));
+    updateProgress(job.progress, presentCellsBelow(image, lastBlockAddress(job)));
 }
 
 void showUploadProgress(Job& job)
 {
-    const unsigned address = static_cast<unsigned>(targetState.dumpAddress[0] << 8 | targetState.dumpAddress[1]);
+    const uint8_t* dumpAddress = job.target.targetState.dumpAddress;
+    const unsigned address = static_cast<unsigned>(dumpAddress[0] << 8 | dumpAddress[1]);
     if (address >= UploadStart) updateProgress(job.progress, static_cast<long>(address - UploadStart));
 }
 
@@ -62,7 +63,7 @@ struct PageRegion {
 constexpr PageRegion pageRegions[] = {
     {0x0000, 0x8000, LowFlashPage}, {0x8000, 0xC000, WindowFlashPage}, {0xC000, 0x10000, HighFlashPage}};
 
-int32_t nextPresentCell(int32_t cell, int32_t end)
+int32_t nextPresentCell(const FlashImage& image, int32_t cell, int32_t end)
 {
     while (cell < end && !isPresent(image.cells[cell])) ++cell;
     return cell;
@@ -72,11 +73,13 @@ int32_t nextPresentCell(int32_t cell, int32_t end)
 // page, in blocks of the memory dump; names the first address that differs.
 int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, ProgressStyle style)
 {
+    const FlashImage& image = job.target.flashImage;
     long checked = 0;
-    startProgress(job.progress, style, stderr, "verifying", presentCellsBelow(to) - presentCellsBelow(from));
+    startProgress(job.progress, style, stderr, "verifying",
+                  presentCellsBelow(image, to) - presentCellsBelow(image, from));
     for (const PageRegion& region : pageRegions) {
         const int32_t end = region.end < to ? region.end : to;
-        int32_t cell = nextPresentCell(region.start > from ? region.start : from, end);
+        int32_t cell = nextPresentCell(image, region.start > from ? region.start : from, end);
         if (cell >= end) continue;
         if (!selectPageRegister(job, region.page)) return ExitTargetFailed;
         while (cell < end) {
@@ -84,7 +87,7 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
             for (int i = 0; i < DataBlockSize && cell + i < end; ++i) {
                 const uint16_t wanted = image.cells[cell + i];
                 if (!isPresent(wanted)) continue;
-                const uint8_t read = targetState.dumpBytes[i];
+                const uint8_t read = job.target.targetState.dumpBytes[i];
                 if (read != static_cast<uint8_t>(wanted)) {
                     finishProgress(job.progress);
                     failOnTarget(job, "verifying failed: %04X reads %02X, %s has %02X", cell + i, read, path.c_str(),
@@ -94,7 +97,7 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
                 ++checked;
             }
             updateProgress(job.progress, checked);
-            cell = nextPresentCell(cell + DataBlockSize, end);
+            cell = nextPresentCell(image, cell + DataBlockSize, end);
         }
     }
     finishProgress(job.progress);
@@ -105,47 +108,43 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
 // board refused is read back, to name the byte that did not take its value.
 void verifyRefusedBlock(Job& job, const std::string& path)
 {
-    if (runCommand(job, [] {}, 2, "the rest of the error tail") != WaitEnd::Complete) return;
-    const int32_t from = lastBlockAddress();
-    const int32_t to = from + WriteBlockFrame[3] + 1;
+    if (runCommand(job, [](FlashTarget&) {}, 2, "the rest of the error tail") != WaitEnd::Complete) return;
+    const int32_t from = lastBlockAddress(job);
+    const int32_t to = from + job.target.frames.WriteBlockFrame[3] + 1;
     verifyCells(job, path, from, to > FlashCellCount ? FlashCellCount : to, ProgressStyle::Silent);
 }
 
-// A notice that ends a flash sequence without success, as a job's failure.
-int failedSequence(Job& job, const char* what)
+// The outcome of a flash sequence that did not end as done, as a job's failure.
+int failedSequence(Job& job)
 {
-    switch (job.platform.noticeId) {
-    case DialogDownloadError:
-        failOnTarget(job, "the board answered the block at %02X%02X with error %02X; programming stopped",
-                     WriteBlockFrame[1], WriteBlockFrame[2], job.lastBytes[2]);
-        return ExitTargetFailed;
-    case DialogEraseError:
-        failOnTarget(job, "the board answered the erase of page %02X with error %02X; erasing stopped",
-                     job.pageAtLastByte, job.lastBytes[2]);
-        return ExitTargetFailed;
-    case DialogFileError:
-        std::fprintf(stderr, "harnox: %s\n", job.platform.noticeText);
+    const Outcome& outcome = job.outcome;
+    char message[512];
+    switch (outcome.transaction) {
+    case Transaction::LoadFile:
+        describeLoadFault(job.target, outcome, message, sizeof message);
+        std::fprintf(stderr, "harnox: %s\n", message);
         return ExitUsage;
+    case Transaction::Programming:
+        failOnTarget(job, "the board answered the block at %04X with error %02X; programming stopped",
+                     outcome.address, outcome.code);
+        return ExitTargetFailed;
+    case Transaction::Upload:
+        describeUploadFailure(job.target, outcome, message, sizeof message);
+        failOnTarget(job, "%s", message);
+        return ExitTargetFailed;
     default:
-        failOnTarget(job, "%s ended with the notice %d: %s", what, job.platform.noticeId, job.platform.noticeText);
+        failOnTarget(job, "the board answered the erase of page %02X with error %02X; erasing stopped",
+                     outcome.page, outcome.code);
         return ExitTargetFailed;
     }
 }
 
-int runFlashSequence(Job& job, void (*command)(), int successNotice, const char* what)
+int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
 {
-    const WaitEnd end = runCommand(job, command, UntilNotice, what);
+    const WaitEnd end = runCommand(job, command, UntilOutcome, what);
     if (end == WaitEnd::TimedOut) return ExitTargetFailed;
-    if (job.platform.noticeId != successNotice) return failedSequence(job, what);
+    if (job.outcome.kind != OutcomeKind::Done) return failedSequence(job);
     return ExitSuccess;
-}
-
-// True when `path` now names another file than `before` did.
-bool replaced(const std::string& path, bool existedBefore, const struct stat& before)
-{
-    struct stat after {};
-    if (::stat(path.c_str(), &after) != 0) return false;
-    return !existedBefore || after.st_ino != before.st_ino || after.st_dev != before.st_dev;
 }
 
 std::string folderOf(const std::string& path)
@@ -160,26 +159,29 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
 {
     // The file is checked before the target is touched.
     SRecordError error{};
-    if (!loadSRecords(path.c_str(), flashImage, error)) {
+    const auto checked = std::make_unique<FlashImage>();
+    if (!loadSRecords(path.c_str(), *checked, error)) {
         char message[512];
         describeSRecordError(path.c_str(), error, message, sizeof message);
         std::fprintf(stderr, "harnox: %s\n", message);
         return ExitUsage;
     }
     return withTarget(options, [&](Job& job) {
-        programFileName = path.c_str();
+        job.target.programFileName = path.c_str();
         job.onPass = showProgrammingProgress;
         if (erase && !options.quiet) std::fprintf(stderr, "erasing pages 3C, 3E and 3F\n");
         const int status = runFlashSequence(job, erase ? deleteProgramAndProgramNew : programFlash,
-                                            DialogDownloadDone, "the replies to the programming frames");
+                                            "the replies to the programming frames");
         job.onPass = nullptr;
         if (job.progress.label != nullptr) {
             if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
             finishProgress(job.progress);
         }
-        if (job.platform.noticeId == DialogDownloadError) verifyRefusedBlock(job, path);
+        if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
+            verifyRefusedBlock(job, path);
+        }
         if (status != ExitSuccess) return status;
-        const long bytes = presentCellsBelow(FlashCellCount);
+        const long bytes = presentCellsBelow(job.target.flashImage, FlashCellCount);
         if (verify) {
             const int verified = verifyCells(job, path, 0, FlashCellCount, progressStyleFor(stderr, options.quiet));
             if (verified != ExitSuccess) return verified;
@@ -195,12 +197,10 @@ int eraseJob(const JobOptions& options, EraseKind kind)
         int status = ExitSuccess;
         switch (kind) {
         case EraseKind::ProgramPages:
-            status = runFlashSequence(job, deleteProgram, DialogProgramDeleted,
-                                      "the replies of the erase of pages 3C, 3E and 3F");
+            status = runFlashSequence(job, deleteProgram, "the replies of the erase of pages 3C, 3E and 3F");
             break;
         case EraseKind::ParameterBlock:
-            status = runFlashSequence(job, deleteParameterBlock, DialogParameterBlockDeleted,
-                                      "the replies of the erase of page 3D");
+            status = runFlashSequence(job, deleteParameterBlock, "the replies of the erase of page 3D");
             break;
         case EraseKind::AllFlash: {
             const char* what = "the erase of all flash";
@@ -224,22 +224,18 @@ int uploadJob(const JobOptions& options, const std::string& path)
                      std::strerror(errno));
         return ExitUsage;
     }
-    struct stat before {};
-    const bool existedBefore = ::stat(path.c_str(), &before) == 0;
     return withTarget(options, [&](Job& job) {
-        uploadFileName = path.c_str();
+        job.target.uploadFileName = path.c_str();
         startProgress(job.progress, progressStyleFor(stderr, options.quiet), stderr, "uploading", UploadBytes);
         job.onPass = showUploadProgress;
         const WaitEnd end = runCommand(job, uploadMonitor, UploadReplyBytes, "the monitor's memory F800-FFFF");
         job.onPass = nullptr;
         if (end == WaitEnd::TimedOut) return ExitTargetFailed;
-        if (end == WaitEnd::Notice) {
-            failOnTarget(job, "%s", job.platform.noticeText);
-            return ExitTargetFailed;
-        }
+        const bool written = end == WaitEnd::Complete;
+        if (!written && job.outcome.kind != OutcomeKind::FileFault) return failedSequence(job);
         updateProgress(job.progress, UploadBytes);
         finishProgress(job.progress);
-        if (!replaced(path, existedBefore, before)) {
+        if (!written) {
             std::fprintf(stderr, "harnox: %s: the uploaded bytes could not be written\n", path.c_str());
             return ExitUsage;
         }

@@ -2,12 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 
-#include "app/main_loop.h"
 #include "cli/exit_status.h"
 #include "link/frames.h"
+#include "link/reply_parser.h"
 #include "link/serial_link.h"
-#include "link/target_state.h"
 
 namespace {
 constexpr int PassMilliseconds = 50;
@@ -21,8 +21,33 @@ bool lastBytesAreTail(const Job& job)
 
 bool settled(const Job& job, int minimumBytes)
 {
-    return job.replyBytes >= minimumBytes && targetState.replyState == ReplyState::Idle && replyCount == 0 &&
-           lastBytesAreTail(job);
+    return job.replyBytes >= minimumBytes && job.target.targetState.replyState == ReplyState::Idle &&
+           job.target.replyCount == 0 && lastBytesAreTail(job);
+}
+
+bool isFlashSequence(Transaction transaction)
+{
+    switch (transaction) {
+    case Transaction::LoadFile:
+    case Transaction::Programming:
+    case Transaction::ProgramErase:
+    case Transaction::ParameterBlockErase:
+    case Transaction::Upload:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A wait for a flash sequence ends with its outcome; any wait ends with an
+// outcome that is not done.
+void receiveOutcome(Job& job, const Outcome& outcome)
+{
+    if (outcome.transaction == Transaction::StopSequence) ++job.stopSequences;
+    if (outcome.kind != OutcomeKind::Done || (job.awaitingOutcome && isFlashSequence(outcome.transaction))) {
+        job.outcomeArrived = true;
+        job.outcome = outcome;
+    }
 }
 
 // The last bytes run on from the wait before: the rest of a tail whose
@@ -31,9 +56,9 @@ void beginWait(Job& job)
 {
     job.replyBytes = 0;
     job.firstBytes[0] = job.firstBytes[1] = 0;
-    job.repaintsBefore = job.platform.repaints;
+    job.stopSequencesBefore = job.stopSequences;
     job.firstErrorCode = 0;
-    job.platform.clearNotice();
+    job.outcomeArrived = false;
 }
 
 void record(Job& job, uint8_t byte)
@@ -49,19 +74,20 @@ void record(Job& job, uint8_t byte)
 }
 
 // What the parser was in the middle of, for the time-out message.
-void describeTransaction(char* text, int size)
+void describeTransaction(Job& job, char* text, int size)
 {
-    const TargetState& ts = targetState;
+    const TargetState& ts = job.target.targetState;
+    Frames& frames = job.target.frames;
     switch (ts.replyState) {
     case ReplyState::Programming:
-        std::snprintf(text, static_cast<size_t>(size), " (the reply to the block at %02X%02X)", WriteBlockFrame[1],
-                      WriteBlockFrame[2]);
+        std::snprintf(text, static_cast<size_t>(size), " (the reply to the block at %02X%02X)",
+                      frames.WriteBlockFrame[1], frames.WriteBlockFrame[2]);
         break;
     case ReplyState::EraseIssue:
     case ReplyState::EraseAdvance:
     case ReplyState::EraseParameterIssue:
     case ReplyState::EraseParameterDone:
-        std::snprintf(text, static_cast<size_t>(size), " (erasing page %02X)", selectedPage());
+        std::snprintf(text, static_cast<size_t>(size), " (erasing page %02X)", selectedPage(frames));
         break;
     case ReplyState::UploadBlock:
     case ReplyState::UploadSkip:
@@ -75,12 +101,12 @@ void describeTransaction(char* text, int size)
     }
 }
 
-void sendWakeUpByte() { sendFrame(WakeUpByte); }
+void sendWakeUpByte(FlashTarget& target) { sendFrame(target, WakeUpByte); }
 
-void reportSilence(const Job& job, const char* awaited)
+void reportSilence(Job& job, const char* awaited)
 {
     char transaction[64];
-    describeTransaction(transaction, sizeof transaction);
+    describeTransaction(job, transaction, sizeof transaction);
     if (job.replyBytes >= 3 && lastBytesAreTail(job) && isErrorCode(job.lastBytes[0])) {
         failOnTarget(job, "the board answered with error %02X while %s was due%s, and sent nothing more",
                      job.lastBytes[0], awaited, transaction);
@@ -95,16 +121,15 @@ WaitEnd await(Job& job, int minimumBytes, const char* awaited)
     double lastByteSeconds = steadySeconds();
     for (;;) {
         for (;;) {
-            job.pageAtLastByte = selectedPage();
-            const int byte = takeReplyByte();
+            const int byte = takeReplyByte(job.target);
             if (byte < 0) break;
             record(job, static_cast<uint8_t>(byte));
             lastByteSeconds = steadySeconds();
-            if (job.platform.noticeId != 0) return WaitEnd::Notice;
+            if (job.outcomeArrived) return WaitEnd::Outcome;
             if (settled(job, minimumBytes)) return WaitEnd::Complete;
         }
         // A command can end its sequence at once, before anything came back.
-        if (job.platform.noticeId != 0) return WaitEnd::Notice;
+        if (job.outcomeArrived) return WaitEnd::Outcome;
         if (job.onPass != nullptr) job.onPass(job);
         const double silent = steadySeconds() - lastByteSeconds;
         if (silent >= job.options.timeoutSeconds) {
@@ -113,7 +138,7 @@ WaitEnd await(Job& job, int minimumBytes, const char* awaited)
         }
         const double left = job.options.timeoutSeconds - silent;
         const int pass = left * 1000 < PassMilliseconds ? static_cast<int>(left * 1000) + 1 : PassMilliseconds;
-        serialWaitReadable(serialLink, pass);
+        serialWaitReadable(job.target.serialLink, pass);
     }
 }
 } // namespace
@@ -132,6 +157,7 @@ int startJob(Job& job)
 {
     installPlatform(&job.platform);
     job.onPass = nullptr;
+    job.target.outcomeReceiver = [&job](const Outcome& outcome) { receiveOutcome(job, outcome); };
     if (job.options.simulate) {
         std::string error;
         if (!startSimulator(job.simulator, nullptr, error)) {
@@ -142,8 +168,8 @@ int startJob(Job& job)
     } else {
         job.device = job.options.port.empty() ? serialDevicePath('1') : job.options.port;
     }
-    serialLink = openSerialLinkAt(job.device.c_str());
-    if (serialLink == InvalidSerialLink) {
+    job.target.serialLink = openSerialLinkAt(job.device.c_str());
+    if (job.target.serialLink == InvalidSerialLink) {
         std::fprintf(stderr, "harnox: %s: %s\n", job.device.c_str(), serialOpenError());
         return ExitUsage;
     }
@@ -154,25 +180,32 @@ int startJob(Job& job)
     return ExitSuccess;
 }
 
-void endJob(Job& job) { stopSimulator(job.simulator); }
+void endJob(Job& job)
+{
+    closeSerialLink(job.target.serialLink);
+    job.target.serialLink = InvalidSerialLink;
+    stopSimulator(job.simulator);
+}
 
 int withTarget(const JobOptions& options, const std::function<int(Job&)>& body)
 {
-    Job job{};
-    job.options = options;
-    int status = startJob(job);
-    if (status == ExitSuccess) status = body(job);
-    endJob(job);
+    const auto job = std::make_unique<Job>();
+    job->options = options;
+    int status = startJob(*job);
+    if (status == ExitSuccess) status = body(*job);
+    endJob(*job);
     return status;
 }
 
-WaitEnd runCommand(Job& job, void (*command)(), int minimumBytes, const char* awaited)
+WaitEnd runCommand(Job& job, const std::function<void(FlashTarget&)>& command, int minimumBytes,
+                   const char* awaited)
 {
     beginWait(job);
-    command();
+    job.awaitingOutcome = minimumBytes == UntilOutcome;
+    command(job.target);
     return await(job, minimumBytes, awaited);
 }
 
 uint8_t replyErrorCode(const Job& job) { return isErrorCode(job.lastBytes[0]) ? job.lastBytes[0] : 0; }
 
-bool stopSeen(const Job& job) { return job.platform.repaints > job.repaintsBefore; }
+bool stopSeen(const Job& job) { return job.stopSequences > job.stopSequencesBefore; }

@@ -1,16 +1,17 @@
 #pragma once
 // One command-line job on the target: the serial link opened on a device (or
-// on a simulated board), the monitor woken up, then waits that drive the main
-// loop's drain and the reply parser pass after pass until the reply that is
-// due is complete, a notice ends it, or the target falls silent.
+// on a simulated board), the monitor woken up, then waits that drive the
+// reply parser pass after pass until the reply that is due is complete, an
+// outcome ends it, or the target falls silent.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "app/simulator_process.h"
 #include "cli/console_platform.h"
 #include "cli/progress_meter.h"
+#include "flash/flash_target.h"
+#include "platform/simulator_process.h"
 
 struct JobOptions {
     std::string port;  // empty: COM1
@@ -23,17 +24,22 @@ struct Job {
     JobOptions options;
     ConsolePlatform platform;
     SimulatorProcess simulator;
+    FlashTarget target;
     std::string device; // the port, named in every message about the target
     // What came back since the current wait began.
     int replyBytes;
     uint8_t firstBytes[2];
     uint8_t lastBytes[3];
-    int repaintsBefore;
+    // Stop sequences completed in all, and before the current wait began.
+    int stopSequences;
+    int stopSequencesBefore;
     // The first error code of a complete reply tail in what came back, 0 for none.
     uint8_t firstErrorCode;
-    // The page the frames carried when the last byte came: an erase that
-    // fails sets it back before its notice.
-    uint8_t pageAtLastByte;
+    // The current wait is for the outcome of a flash sequence.
+    bool awaitingOutcome;
+    // The outcome that ended the current wait, when one did.
+    bool outcomeArrived;
+    Outcome outcome;
     // The status of the wake-up's reply tail: 0x01 while a program runs.
     uint8_t wakeUpStatus;
     // Called once a pass while a wait runs, for progress; may be null.
@@ -43,7 +49,7 @@ struct Job {
 
 enum class WaitEnd : uint8_t {
     Complete, // the reply is in and the parser is back in Idle with nothing held
-    Notice,   // a notice ended the wait: job.platform.noticeId says which
+    Outcome,  // an outcome ended the wait: job.outcome says which
     TimedOut, // the target sent nothing for the time-out; the message is out
 };
 
@@ -57,19 +63,20 @@ void endJob(Job& job);
 // and ends it; returns the exit status.
 int withTarget(const JobOptions& options, const std::function<int(Job&)>& body);
 
-// A wait that only a notice ends, as a flash sequence ends with one.
-constexpr int UntilNotice = 0x7FFFFFFF;
+// A wait that only the outcome of a flash sequence ends.
+constexpr int UntilOutcome = 0x7FFFFFFF;
 
 // Gives `command` (one of the window's commands, its values already in the
 // target state), then waits until at least `minimumBytes` bytes came back,
 // the parser is in Idle with nothing held, and the last three bytes were a
-// reply tail. `awaited` says what is due ("the register block"), for the
-// time-out message.
-WaitEnd runCommand(Job& job, void (*command)(), int minimumBytes, const char* awaited);
+// reply tail. An outcome other than done ends the wait at once. `awaited`
+// says what is due ("the register block"), for the time-out message.
+WaitEnd runCommand(Job& job, const std::function<void(FlashTarget&)>& command, int minimumBytes,
+                   const char* awaited);
 
 // The error code of the reply tail that ended the last wait, 0 when it was E0.
 uint8_t replyErrorCode(const Job& job);
-// True when a stop sequence ran (a register view was repainted) in the last wait.
+// True when a stop sequence ran to its end in the last wait.
 bool stopSeen(const Job& job);
 
 // "harnox: /dev/ttyS0: " and the text, on standard error.

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "link/debug_commands.h"
-#include "link/target_state.h"
+#include "link/target.h"
 
 namespace {
 // Data bytes and the reply tail.
@@ -14,8 +14,8 @@ constexpr int TailBytes = 3;
 bool replyAccepted(Job& job, WaitEnd end, const char* what)
 {
     if (end == WaitEnd::TimedOut) return false;
-    if (end == WaitEnd::Notice) {
-        failOnTarget(job, "%s ended with the notice %d: %s", what, job.platform.noticeId, job.platform.noticeText);
+    if (end == WaitEnd::Outcome) {
+        failOnTarget(job, "%s was cut short: a flash sequence ended meanwhile", what);
         return false;
     }
     if (replyErrorCode(job) != 0) {
@@ -27,8 +27,8 @@ bool replyAccepted(Job& job, WaitEnd end, const char* what)
 
 bool readMemoryBlock(Job& job, uint16_t address)
 {
-    targetState.dumpAddress[0] = static_cast<uint8_t>(address >> 8);
-    targetState.dumpAddress[1] = static_cast<uint8_t>(address);
+    job.target.targetState.dumpAddress[0] = static_cast<uint8_t>(address >> 8);
+    job.target.targetState.dumpAddress[1] = static_cast<uint8_t>(address);
     char what[64];
     std::snprintf(what, sizeof what, "the 100 bytes at %04X", address);
     return replyAccepted(job, runCommand(job, displayMemory, BlockReplyBytes, what), what);
@@ -36,8 +36,8 @@ bool readMemoryBlock(Job& job, uint16_t address)
 
 bool selectPageRegister(Job& job, uint8_t page)
 {
-    targetState.bankValue[0] = 0;
-    targetState.bankValue[1] = page;
+    job.target.targetState.bankValue[0] = 0;
+    job.target.targetState.bankValue[1] = page;
     char what[64];
     std::snprintf(what, sizeof what, "the write of page %02X to the page register", page);
     return replyAccepted(job, runCommand(job, selectMemoryBank, TailBytes, what), what);

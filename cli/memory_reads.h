@@ -6,14 +6,14 @@
 
 #include "cli/job.h"
 
-// "&Display Memory" at `address`: its 100 bytes land in targetState.dumpBytes.
+// "&Display Memory" at `address`: its 100 bytes land in the target state's dumpBytes.
 // False after a message.
 bool readMemoryBlock(Job& job, uint16_t address);
 
 // "Set memory bank" with `page`. False after a message.
 bool selectPageRegister(Job& job, uint8_t page);
 
-// A wait's end as a job's result: a time-out or a notice fails it (after its
+// A wait's end as a job's result: a time-out or an outcome fails it (after its
 // message), and so does an error tail, which `what` ("the write at 2000")
 // names.
 bool replyAccepted(Job& job, WaitEnd end, const char* what);

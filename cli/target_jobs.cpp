@@ -7,12 +7,11 @@
 #include "cli/exit_status.h"
 #include "cli/memory_reads.h"
 #include "link/debug_commands.h"
-#include "link/target_state.h"
+#include "link/target.h"
 #include "views/code_listing.h"
 #include "views/register_view.h"
 
 namespace {
-TargetState& ts = targetState;
 
 constexpr int TailBytes = 3;
 constexpr int RegisterReplyBytes = RegisterBlockSize + TailBytes;
@@ -25,7 +24,7 @@ constexpr int DumpRowBytes = 16;
 int statusOf(bool accepted) { return accepted ? ExitSuccess : ExitTargetFailed; }
 
 // The flags without change markers, for a register block read outside a stop.
-void putPlainFlagLetters(char* slot)
+void putPlainFlagLetters(const TargetState& ts, char* slot)
 {
     const uint8_t ccr = ts.registers.bytes[CcrOffset];
     for (int k = 0; k < 8; ++k) slot[2 * k] = (ccr & (0x80 >> k)) != 0 ? "SXHINZVC"[k] : "sxhinzvc"[k];
@@ -33,8 +32,9 @@ void putPlainFlagLetters(char* slot)
 
 // The register view's lines, a changed register marked with "*" where the
 // window paints it green. The page and the instruction at PC belong to a stop.
-void printRegisters(bool afterStop)
+void printRegisters(const Target& target, bool afterStop)
 {
+    const TargetState& ts = target.targetState;
     struct Line {
         const char* name;
         int index;
@@ -43,11 +43,11 @@ void printRegisters(bool afterStop)
                               {"IX ", IxOffset}, {" D ", DOffset},  {"CCR", CcrOffset}};
     for (const Line& line : lines) {
         char digits[5] = "";
-        putRegisterDigits(line.index, digits);
+        putRegisterDigits(ts, line.index, digits);
         digits[line.index == CcrOffset ? 2 : 4] = '\0';
         char page[8] = "";
         if (line.index == PcOffset && afterStop) {
-            putPageDigits(&page[1]);
+            putPageDigits(ts, &page[1]);
             page[0] = '[';
             page[3] = ']';
             page[4] = '\0';
@@ -56,16 +56,16 @@ void printRegisters(bool afterStop)
         if (line.index == CcrOffset) {
             std::memset(flags, ' ', 15);
             if (afterStop) {
-                putFlagLetters(flags);
+                putFlagLetters(ts, flags);
             } else {
-                putPlainFlagLetters(flags);
+                putPlainFlagLetters(ts, flags);
             }
         }
-        const bool marked = afterStop && registerChanged(line.index);
+        const bool marked = afterStop && registerChanged(ts, line.index);
         std::printf("%s = 0x%s%s%s%s%s\n", line.name, page, digits, flags[0] != '\0' ? "   " : "", flags,
                     marked ? " *" : "");
     }
-    if (afterStop) std::printf("%s\n", pcDecoder.instructionText);
+    if (afterStop) std::printf("%s\n", target.pcDecoder.instructionText);
 }
 
 // A command whose reply ends with a stop sequence: Single Step, Halt, Reset.
@@ -77,13 +77,13 @@ bool stopAccepted(Job& job, WaitEnd end, const char* what)
     return false;
 }
 // Run and Halt: the registers when the target stopped, else what it does.
-int stopOrStateJob(Job& job, void (*command)(), const char* name, const char* withoutStop)
+int stopOrStateJob(Job& job, void (*command)(Target&), const char* name, const char* withoutStop)
 {
     char awaited[32];
     std::snprintf(awaited, sizeof awaited, "the reply to %s", name);
     if (!replyAccepted(job, runCommand(job, command, TailBytes, awaited), name)) return ExitTargetFailed;
     if (stopSeen(job)) {
-        printRegisters(true);
+        printRegisters(job.target, true);
     } else {
         std::printf("%s\n", withoutStop);
     }
@@ -95,7 +95,7 @@ int registersJob(Job& job)
 {
     const bool accepted = replyAccepted(job, runCommand(job, readRegisters, RegisterReplyBytes, "the register block"),
                                         "Read Registers");
-    if (accepted) printRegisters(false);
+    if (accepted) printRegisters(job.target, false);
     return statusOf(accepted);
 }
 
@@ -107,7 +107,7 @@ int stepJob(Job& job, uint32_t steps)
             return ExitTargetFailed;
         }
         if (i > 0) std::printf("\n");
-        printRegisters(true);
+        printRegisters(job.target, true);
     }
     return ExitSuccess;
 }
@@ -125,13 +125,13 @@ int resetJob(Job& job)
         return ExitTargetFailed;
     }
     const bool accepted = stopAccepted(job, end, "Reset");
-    if (accepted) printRegisters(true);
+    if (accepted) printRegisters(job.target, true);
     return statusOf(accepted);
 }
 
 int breakpointJob(Job& job, uint16_t address)
 {
-    ts.breakpointAddress = address;
+    job.target.targetState.breakpointAddress = address;
     char what[64];
     std::snprintf(what, sizeof what, "the arming of the breakpoint at %04X", address);
     const WaitEnd end = runCommand(job, setBreakpoint, BreakpointReplyBytes, what);
@@ -159,13 +159,15 @@ int listJob(Job& job)
         return ExitTargetFailed;
     }
     char what[64];
+    const TargetState& ts = job.target.targetState;
     std::snprintf(what, sizeof what, "the code at PC %02X%02X", ts.registers.bytes[PcOffset],
                   ts.registers.bytes[PcOffset + 1]);
     if (!replyAccepted(job, runCommand(job, listCode, DataBlockSize + TailBytes, what), what)) {
         return ExitTargetFailed;
     }
-    for (int offset = buildListingLine(0); offset != 0; offset = buildListingLine(offset)) {
-        std::printf("%s\n", listingDecoder.instructionText);
+    InstructionDecoder decoder{};
+    for (int offset = buildListingLine(ts, decoder, 0); offset != 0; offset = buildListingLine(ts, decoder, offset)) {
+        std::printf("%s\n", decoder.instructionText);
     }
     return ExitSuccess;
 }
@@ -175,7 +177,7 @@ int dumpJob(Job& job, uint16_t address, uint32_t count)
     std::vector<uint8_t> bytes(count + DataBlockSize);
     for (uint32_t done = 0; done < count; done += DataBlockSize) {
         if (!readMemoryBlock(job, static_cast<uint16_t>(address + done))) return ExitTargetFailed;
-        std::memcpy(&bytes[done], ts.dumpBytes, DataBlockSize);
+        std::memcpy(&bytes[done], job.target.targetState.dumpBytes, DataBlockSize);
     }
     for (uint32_t row = 0; row < count; row += DumpRowBytes) {
         const uint32_t n = count - row < DumpRowBytes ? count - row : DumpRowBytes;
@@ -199,6 +201,7 @@ int dumpJob(Job& job, uint16_t address, uint32_t count)
 
 int writeJob(Job& job, uint16_t address, uint8_t value)
 {
+    TargetState& ts = job.target.targetState;
     ts.writeAddress[0] = static_cast<uint8_t>(address >> 8);
     ts.writeAddress[1] = static_cast<uint8_t>(address);
     ts.writeValue[0] = 0;

@@ -1,98 +1,125 @@
 #include "flash/erase_sequences.h"
 
 #include "flash/flash_pages.h"
-#include "flash/flash_states.h"
+#include "flash/flash_target.h"
 #include "flash/programming.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
-#include "link/target_state.h"
+#include "link/tail_rule.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
 
 namespace {
-TargetState& ts = targetState;
-
 // Held after each erase frame, before the erase's reply is read.
 constexpr int ErasePauseMilliseconds = 1000;
 
 constexpr uint8_t programPageOrder[] = {WindowFlashPage, LowFlashPage, HighFlashPage};
 constexpr int ProgramPageCount = sizeof programPageOrder;
 
-void selectPage(uint8_t page, ReplyState state)
+void selectPage(FlashTarget& target, uint8_t page, ReplyState state)
 {
-    selectedPage() = page;
-    armReplyState(state);
-    sendFrame(PageSelectFrame);
+    selectedPage(target.frames) = page;
+    armReplyState(target, state);
+    sendFrame(target, target.frames.PageSelectFrame);
 }
 
-void eraseSelectedPage(ReplyState next)
+void eraseSelectedPage(FlashTarget& target, ReplyState next)
 {
-    sendFrame(ErasePageFrame);
+    sendFrame(target, ErasePageFrame);
     platform().pause(ErasePauseMilliseconds);
-    ts.replyState = next;
+    target.targetState.replyState = next;
 }
 
-void endErase(int noticeId)
+Transaction eraseTransaction(const FlashTarget& target)
 {
-    selectedPage() = WindowFlashPage;
-    endFlashTransaction(noticeId);
+    const ReplyState state = target.targetState.replyState;
+    return state == ReplyState::EraseParameterIssue || state == ReplyState::EraseParameterDone
+               ? Transaction::ParameterBlockErase
+               : Transaction::ProgramErase;
+}
+
+// The outcome names the page the sequence was at; the frames go back to 0x3C.
+void endErase(FlashTarget& target, OutcomeKind kind, uint8_t code = 0)
+{
+    Outcome outcome{eraseTransaction(target), kind};
+    outcome.code = code;
+    outcome.page = selectedPage(target.frames);
+    selectedPage(target.frames) = WindowFlashPage;
+    endFlashTransaction(target, outcome);
 }
 
 // The program page just erased: select the next, or end the sequence, going
 // on into programming when "Delete Program and program new" asked for it.
-void advanceProgramErase()
+void advanceProgramErase(FlashTarget& target)
 {
+    uint8_t& page = selectedPage(target.frames);
     for (int i = 0; i + 1 < ProgramPageCount; ++i) {
-        if (selectedPage() == programPageOrder[i]) {
-            selectedPage() = programPageOrder[i + 1];
-            ts.replyState = ReplyState::EraseIssue;
-            sendFrame(PageSelectFrame);
+        if (page == programPageOrder[i]) {
+            page = programPageOrder[i + 1];
+            target.targetState.replyState = ReplyState::EraseIssue;
+            sendFrame(target, target.frames.PageSelectFrame);
             return;
         }
     }
-    if (ts.programAfterErase == 0) {
-        endErase(DialogProgramDeleted);
+    if (target.programAfterErase == 0) {
+        endErase(target, OutcomeKind::Done);
         return;
     }
-    selectedPage() = WindowFlashPage;
-    ts.programAfterErase = 0;
-    ts.replyState = ReplyState::Programming;
-    continueProgramming();
+    page = WindowFlashPage;
+    target.programAfterErase = 0;
+    target.targetState.replyState = ReplyState::Programming;
+    continueProgramming(target);
 }
 
-void takeEraseStep()
+void takeEraseStep(FlashTarget& target)
 {
-    switch (ts.replyState) {
+    switch (target.targetState.replyState) {
     case ReplyState::EraseIssue:
-        eraseSelectedPage(ReplyState::EraseAdvance);
+        eraseSelectedPage(target, ReplyState::EraseAdvance);
         break;
     case ReplyState::EraseAdvance:
-        advanceProgramErase();
+        advanceProgramErase(target);
         break;
     case ReplyState::EraseParameterIssue:
-        eraseSelectedPage(ReplyState::EraseParameterDone);
+        eraseSelectedPage(target, ReplyState::EraseParameterDone);
         break;
     case ReplyState::EraseParameterDone:
-        endErase(DialogParameterBlockDeleted);
+        endErase(target, OutcomeKind::Done);
         break;
     default:
         break;
     }
 }
-} // namespace
 
-void startProgramErase() { selectPage(WindowFlashPage, ReplyState::EraseIssue); }
-
-void startParameterBlockErase() { selectPage(ParameterBlockPage, ReplyState::EraseParameterIssue); }
-
-int32_t readEraseReply(const uint8_t* buffer, int32_t count)
+int32_t readEraseReply(Target& link, uint8_t* buffer, int32_t count)
 {
+    FlashTarget& target = flashTargetOf(link);
     const TailEvent event = gatherTail(buffer, count, true);
     if (event == TailEvent::ErrorCode) {
-        ts.programAfterErase = 0;
-        endErase(DialogEraseError);
+        target.programAfterErase = 0;
+        endErase(target, OutcomeKind::BoardError, buffer[0]);
     }
-    if (event == TailEvent::Done) takeEraseStep();
-    if (event == TailEvent::StopReport) startStopSequence();
+    if (event == TailEvent::Done) takeEraseStep(target);
+    if (event == TailEvent::StopReport) startStopSequence(target);
     return tailResult(event, count);
 }
+
+// An earlier "Delete Program and program new" that was abandoned never
+// programs at the end of a later erase.
+void abandonErase(Target& link) { flashTargetOf(link).programAfterErase = 0; }
+
+constexpr ReplyHandlerRow eraseStates[] = {
+    {ReplyState::EraseIssue, readEraseReply},
+    {ReplyState::EraseAdvance, readEraseReply},
+    {ReplyState::EraseParameterIssue, readEraseReply},
+    {ReplyState::EraseParameterDone, readEraseReply},
+};
+} // namespace
+
+void startProgramErase(FlashTarget& target) { selectPage(target, WindowFlashPage, ReplyState::EraseIssue); }
+
+void startParameterBlockErase(FlashTarget& target)
+{
+    selectPage(target, ParameterBlockPage, ReplyState::EraseParameterIssue);
+}
+
+void registerEraseStates(FlashTarget& target) { registerReplyStates(target, eraseStates, abandonErase); }

@@ -3,14 +3,15 @@
 // block (0x3D): select a page, erase it, and take each step on the reply
 // tail of the frame before it.
 
-#include <cstdint>
+struct FlashTarget;
 
 // Selects page 0x3C and arms EraseIssue.
-void startProgramErase();
+void startProgramErase(FlashTarget& target);
 
 // Selects page 0x3D and arms EraseParameterIssue.
-void startParameterBlockErase();
+void startParameterBlockErase(FlashTarget& target);
 
 // The erase states. A tail E0 00 3E takes the next step; an error code ends
-// the sequence with the erase error notice; a stop report abandons it.
-int32_t readEraseReply(const uint8_t* buffer, int32_t count);
+// the sequence with the erase's BoardError outcome; a stop report abandons
+// it. Arming any state clears programAfterErase.
+void registerEraseStates(FlashTarget& target);

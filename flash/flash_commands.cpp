@@ -1,34 +1,56 @@
 #include "flash/flash_commands.h"
 
 #include "flash/erase_sequences.h"
+#include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
 #include "flash/programming.h"
 #include "flash/srecord_loader.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
-#include "link/target_state.h"
+
+namespace {
+// Loads programFileName into the image; false after the LoadFile outcome
+// that names the line and the fault.
+bool loadProgramFile(FlashTarget& target)
+{
+    SRecordError error{};
+    if (loadSRecords(target.programFileName, target.flashImage, error)) return true;
+    Outcome outcome{Transaction::LoadFile, OutcomeKind::FileFault};
+    outcome.position = error.line;
+    outcome.fault = static_cast<uint8_t>(error.fault);
+    outcome.recordType = error.recordType;
+    reportOutcome(target, outcome);
+    return false;
+}
+} // namespace
 
 // The reply to EraseAllFrame is read by whatever state is current.
-void deleteAllFlash() { sendFrame(EraseAllFrame); }
+void deleteAllFlash(FlashTarget& target) { sendFrame(target, EraseAllFrame); }
 
-void programFlash()
+void programFlash(FlashTarget& target)
 {
-    if (loadSRecordFile() == 0) return;
-    armReplyState(ReplyState::Programming);
-    continueProgramming();
+    if (!loadProgramFile(target)) return;
+    armReplyState(target, ReplyState::Programming);
+    continueProgramming(target);
 }
 
 // Arming the erase clears programAfterErase, so an earlier "Delete Program
 // and program new" that was abandoned never programs at the end of this one.
-void deleteProgram() { startProgramErase(); }
+void deleteProgram(FlashTarget& target) { startProgramErase(target); }
 
-void deleteProgramAndProgramNew()
+void deleteProgramAndProgramNew(FlashTarget& target)
 {
-    if (loadSRecordFile() == 0) return;
-    startProgramErase();
-    targetState.programAfterErase = 1;
+    if (!loadProgramFile(target)) return;
+    startProgramErase(target);
+    target.programAfterErase = 1;
 }
 
-void deleteParameterBlock() { startParameterBlockErase(); }
+void deleteParameterBlock(FlashTarget& target) { startParameterBlockErase(target); }
 
-void uploadMonitor() { startUpload(); }
+void uploadMonitor(FlashTarget& target) { startUpload(target); }
+
+void describeLoadFault(const FlashTarget& target, const Outcome& outcome, char* text, int size)
+{
+    const SRecordError error{static_cast<SRecordFault>(outcome.fault), outcome.position, outcome.recordType};
+    describeSRecordError(target.programFileName, error, text, size);
+}

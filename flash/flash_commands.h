@@ -1,9 +1,15 @@
 #pragma once
 // The FLASH menu and "Upload Monitor".
 
-void deleteAllFlash();
-void programFlash();
-void deleteProgram();
-void deleteProgramAndProgramNew();
-void deleteParameterBlock();
-void uploadMonitor();
+struct FlashTarget;
+struct Outcome;
+
+void deleteAllFlash(FlashTarget& target);
+void programFlash(FlashTarget& target);
+void deleteProgram(FlashTarget& target);
+void deleteProgramAndProgramNew(FlashTarget& target);
+void deleteParameterBlock(FlashTarget& target);
+void uploadMonitor(FlashTarget& target);
+
+// The LoadFile outcome in words: "ETHERNET.s19, line 4: the checksum does not match."
+void describeLoadFault(const FlashTarget& target, const Outcome& outcome, char* text, int size);

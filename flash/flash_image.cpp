@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-FlashImage flashImage;
-
 void clearFlashCells(FlashImage& image) { std::memset(image.cells, 0, sizeof image.cells); }
 
 void resetFlashImage(FlashImage& image)

@@ -16,8 +16,6 @@ struct FlashImage {
     uint8_t programmingPage;
 };
 
-extern FlashImage flashImage;
-
 inline bool isPresent(uint16_t cell) { return (cell & PresentCell) != 0; }
 
 // Every cell absent, the walk at its start.

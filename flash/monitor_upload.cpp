@@ -5,69 +5,50 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "flash/flash_states.h"
+#include "flash/flash_target.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
-#include "link/target_state.h"
-#include "resources/resource_ids.h"
-
-const char* uploadFileName = "Monitor.bin";
 
 namespace {
-TargetState& ts = targetState;
-
 constexpr unsigned UploadStart = 0xF800;
 // From here on no more than one block remains up to 0xFFFF.
 constexpr unsigned LastBlockStart = 0x10000 - DataBlockSize;
 constexpr int TailSize = 3;
 constexpr uint8_t GoodTail[TailSize] = {ReplyTail::NoError, ReplyTail::Done, ReplyTail::Prompt};
 
-enum class UploadFileState : uint8_t {
-    None,
-    Open,
-    Failed, // a write failed: nothing of this upload may replace the file
-};
-
-struct UploadFile {
-    UploadFileState state;
-    int descriptor;
-};
-
-UploadFile uploadFile{UploadFileState::None, -1};
-
 constexpr int PathSize = 4096;
 
 // uploadFileName with ".part" behind it, in the same folder; false when the
 // name does not fit.
-bool temporaryPath(char (&path)[PathSize])
+bool temporaryPath(const FlashTarget& target, char (&path)[PathSize])
 {
-    const int length = std::snprintf(path, sizeof path, "%s.part", uploadFileName);
+    const int length = std::snprintf(path, sizeof path, "%s.part", target.uploadFileName);
     return length > 0 && length < PathSize;
 }
 
-void removeTemporaryFile()
+void removeTemporaryFile(const FlashTarget& target)
 {
     char path[PathSize];
-    if (temporaryPath(path)) ::unlink(path);
+    if (temporaryPath(target, path)) ::unlink(path);
 }
 
 // Closes and removes the temporary file, if one is open.
-void discardUploadFile()
+void discardUploadFile(FlashTarget& target)
 {
-    if (uploadFile.state == UploadFileState::Open) {
-        ::close(uploadFile.descriptor);
-        removeTemporaryFile();
+    if (target.uploadFile.state == UploadFileState::Open) {
+        ::close(target.uploadFile.descriptor);
+        removeTemporaryFile(target);
     }
-    uploadFile = {UploadFileState::None, -1};
+    target.uploadFile = {};
 }
 
-void openUploadFile()
+void openUploadFile(FlashTarget& target)
 {
     char path[PathSize];
     const int descriptor =
-        temporaryPath(path) ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1;
-    uploadFile = descriptor < 0 ? UploadFile{UploadFileState::Failed, -1}
-                                : UploadFile{UploadFileState::Open, descriptor};
+        temporaryPath(target, path) ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1;
+    target.uploadFile = descriptor < 0 ? UploadFile{UploadFileState::Failed, -1}
+                                       : UploadFile{UploadFileState::Open, descriptor};
 }
 
 bool writeAll(int descriptor, const uint8_t* bytes, int count)
@@ -83,134 +64,157 @@ bool writeAll(int descriptor, const uint8_t* bytes, int count)
 }
 
 // Flushes, closes and renames the temporary file over uploadFileName.
-void completeUploadFile()
+bool completeUploadFile(FlashTarget& target)
 {
     char path[PathSize];
-    const bool flushed = ::fsync(uploadFile.descriptor) == 0;
-    const bool closed = ::close(uploadFile.descriptor) == 0;
-    uploadFile = {UploadFileState::None, -1};
-    if (!(flushed && closed && temporaryPath(path) && ::rename(path, uploadFileName) == 0)) {
-        removeTemporaryFile();
+    const bool flushed = ::fsync(target.uploadFile.descriptor) == 0;
+    const bool closed = ::close(target.uploadFile.descriptor) == 0;
+    target.uploadFile = {};
+    if (flushed && closed && temporaryPath(target, path) && ::rename(path, target.uploadFileName) == 0) {
+        return true;
     }
+    removeTemporaryFile(target);
+    return false;
 }
 
-unsigned dumpAddress() { return static_cast<unsigned>(ts.dumpAddress[0] << 8 | ts.dumpAddress[1]); }
+unsigned dumpAddress(const TargetState& ts) { return static_cast<unsigned>(ts.dumpAddress[0] << 8 | ts.dumpAddress[1]); }
 
-void setDumpAddress(unsigned address)
+void setDumpAddress(TargetState& ts, unsigned address)
 {
     ts.dumpAddress[0] = static_cast<uint8_t>(address >> 8);
     ts.dumpAddress[1] = static_cast<uint8_t>(address);
 }
 
+// Drops an upload under way: its temporary file is removed and the read
+// count is back at 100 bytes.
+void abandonUpload(Target& link)
+{
+    FlashTarget& target = flashTargetOf(link);
+    discardUploadFile(target);
+    target.frames.ReadBlockFrame[ReadBlockCountByte] = FullReadBlockCount;
+}
+
 // A reply did not end as E0 00 3E: `received` came at `position` of the
 // tail of the read at `readAddress`.
-int32_t stopUpload(uint8_t received, int position, unsigned readAddress)
+int32_t stopUpload(FlashTarget& target, uint8_t received, int position, unsigned readAddress)
 {
-    abandonUpload();
-    ts.dumpCount = 0;
-    char message[256];
-    std::snprintf(message, sizeof message,
-                  "The reply to the read at %04X ended with %02X as byte %d of its tail "
-                  "instead of E0 00 3E. The upload stopped; \"%s\" was not changed.",
-                  readAddress & 0xFFFF, received, position + 1, uploadFileName);
-    endFlashTransaction(DialogUploadError, message);
+    abandonUpload(target);
+    target.targetState.dumpCount = 0;
+    Outcome outcome{Transaction::Upload, OutcomeKind::BoardError};
+    outcome.code = received;
+    outcome.position = position;
+    outcome.address = static_cast<uint16_t>(readAddress);
+    endFlashTransaction(target, outcome);
     return 0;
 }
 
 // UploadBlock: a data byte; the 100th completes the block, which is written,
 // and the next block is asked for before this one's tail arrives.
-int32_t takeBlockByte(uint8_t byte)
+int32_t takeBlockByte(FlashTarget& target, uint8_t byte)
 {
+    TargetState& ts = target.targetState;
+    uint8_t* frame = target.frames.ReadBlockFrame;
     ts.dumpBytes[ts.dumpCount++] = byte;
     if (ts.dumpCount < DataBlockSize) return 0;
-    appendUploadBytes(ts.dumpBytes, DataBlockSize, false);
-    const unsigned next = (dumpAddress() + DataBlockSize) & 0xFFFF;
-    setDumpAddress(next);
-    setFrameAddress(ReadBlockFrame, ts.dumpAddress);
+    appendUploadBytes(target, ts.dumpBytes, DataBlockSize, false);
+    const unsigned next = (dumpAddress(ts) + DataBlockSize) & 0xFFFF;
+    setDumpAddress(ts, next);
+    setFrameAddress(target, frame, ts.dumpAddress);
     if (next >= LastBlockStart) {
-        ReadBlockFrame[ReadBlockCountByte] = static_cast<uint8_t>(0xFFFF - next);
+        frame[ReadBlockCountByte] = static_cast<uint8_t>(0xFFFF - next);
         ts.replyState = ReplyState::UploadTail;
     } else {
         ts.replyState = ReplyState::UploadSkip;
     }
     ts.dumpCount = 0;
-    sendFrame(ReadBlockFrame);
+    sendFrame(target, target.frames.ReadBlockFrame);
     return 0;
 }
 
 // UploadSkip: the tail of the block just written, then the next block.
-int32_t takeSkippedByte(uint8_t byte)
+int32_t takeSkippedByte(Target& link, uint8_t* buffer, int32_t)
 {
+    FlashTarget& target = flashTargetOf(link);
+    TargetState& ts = target.targetState;
+    const uint8_t byte = buffer[0];
     if (ts.dumpCount == TailSize) {
         ts.dumpCount = 0;
         ts.replyState = ReplyState::UploadBlock;
-        return takeBlockByte(byte);
+        return takeBlockByte(target, byte);
     }
-    if (byte != GoodTail[ts.dumpCount]) return stopUpload(byte, ts.dumpCount, dumpAddress() - DataBlockSize);
+    if (byte != GoodTail[ts.dumpCount]) {
+        return stopUpload(target, byte, ts.dumpCount, dumpAddress(ts) - DataBlockSize);
+    }
     ts.dumpBytes[ts.dumpCount++] = byte;
     return 0;
 }
 
+int32_t readBlockByte(Target& link, uint8_t* buffer, int32_t) { return takeBlockByte(flashTargetOf(link), buffer[0]); }
+
 // UploadTail: the previous block's tail, the short block, and the first byte
 // of the short block's own tail.
-int32_t takeTailByte(uint8_t byte)
+int32_t takeTailByte(Target& link, uint8_t* buffer, int32_t)
 {
-    const int shortCount = ReadBlockFrame[ReadBlockCountByte] + 1;
+    FlashTarget& target = flashTargetOf(link);
+    TargetState& ts = target.targetState;
+    uint8_t* frame = target.frames.ReadBlockFrame;
+    const uint8_t byte = buffer[0];
+    const int shortCount = frame[ReadBlockCountByte] + 1;
     const int position = ts.dumpCount;
     if (position < TailSize && byte != GoodTail[position]) {
-        return stopUpload(byte, position, dumpAddress() - DataBlockSize);
+        return stopUpload(target, byte, position, dumpAddress(ts) - DataBlockSize);
     }
     if (position == TailSize + shortCount && byte != ReplyTail::NoError) {
-        return stopUpload(byte, 0, dumpAddress());
+        return stopUpload(target, byte, 0, dumpAddress(ts));
     }
     ts.dumpBytes[ts.dumpCount++] = byte;
     if (ts.dumpCount < TailSize + shortCount + 1) return 0;
     // The rest of the short block's tail arrives in Idle.
     ts.replyState = ReplyState::Idle;
-    appendUploadBytes(&ts.dumpBytes[TailSize], static_cast<uint8_t>(shortCount), true);
-    ReadBlockFrame[ReadBlockCountByte] = FullReadBlockCount;
+    const bool written = appendUploadBytes(target, &ts.dumpBytes[TailSize], static_cast<uint8_t>(shortCount), true);
+    frame[ReadBlockCountByte] = FullReadBlockCount;
     ts.dumpCount = 0;
+    reportOutcome(target, {Transaction::Upload, written ? OutcomeKind::Done : OutcomeKind::FileFault});
     return 0;
 }
+
+constexpr ReplyHandlerRow uploadStates[] = {
+    {ReplyState::UploadBlock, readBlockByte},
+    {ReplyState::UploadSkip, takeSkippedByte},
+    {ReplyState::UploadTail, takeTailByte},
+};
 } // namespace
 
-void startUpload()
+void startUpload(FlashTarget& target)
 {
-    armReplyState(ReplyState::UploadBlock);
-    setDumpAddress(UploadStart);
+    TargetState& ts = target.targetState;
+    armReplyState(target, ReplyState::UploadBlock);
+    setDumpAddress(ts, UploadStart);
     ts.dumpCount = 0;
-    setFrameAddress(ReadBlockFrame, ts.dumpAddress);
-    sendFrame(ReadBlockFrame);
+    setFrameAddress(target, target.frames.ReadBlockFrame, ts.dumpAddress);
+    sendFrame(target, target.frames.ReadBlockFrame);
 }
 
-void appendUploadBytes(const uint8_t* bytes, uint8_t count, bool last)
+bool appendUploadBytes(FlashTarget& target, const uint8_t* bytes, uint8_t count, bool last)
 {
-    if (uploadFile.state == UploadFileState::None) openUploadFile();
-    if (uploadFile.state == UploadFileState::Open && !writeAll(uploadFile.descriptor, bytes, count)) {
-        discardUploadFile();
-        uploadFile.state = UploadFileState::Failed;
+    UploadFile& file = target.uploadFile;
+    if (file.state == UploadFileState::None) openUploadFile(target);
+    if (file.state == UploadFileState::Open && !writeAll(file.descriptor, bytes, count)) {
+        discardUploadFile(target);
+        file.state = UploadFileState::Failed;
     }
-    if (!last) return;
-    if (uploadFile.state == UploadFileState::Open) completeUploadFile();
-    uploadFile = {UploadFileState::None, -1};
+    if (!last) return file.state == UploadFileState::Open;
+    const bool replaced = file.state == UploadFileState::Open && completeUploadFile(target);
+    file = {};
+    return replaced;
 }
 
-int32_t readUploadByte(uint8_t byte)
-{
-    switch (ts.replyState) {
-    case ReplyState::UploadBlock:
-        return takeBlockByte(byte);
-    case ReplyState::UploadSkip:
-        return takeSkippedByte(byte);
-    case ReplyState::UploadTail:
-        return takeTailByte(byte);
-    default:
-        return 0;
-    }
-}
+void registerUploadStates(FlashTarget& target) { registerReplyStates(target, uploadStates, abandonUpload); }
 
-void abandonUpload()
+void describeUploadFailure(const FlashTarget& target, const Outcome& outcome, char* text, int size)
 {
-    discardUploadFile();
-    ReadBlockFrame[ReadBlockCountByte] = FullReadBlockCount;
+    std::snprintf(text, static_cast<size_t>(size),
+                  "The reply to the read at %04X ended with %02X as byte %d of its tail "
+                  "instead of E0 00 3E. The upload stopped; \"%s\" was not changed.",
+                  outcome.address, outcome.code, outcome.position + 1, target.uploadFileName);
 }

@@ -2,10 +2,10 @@
 
 #include "flash/flash_image.h"
 #include "flash/flash_pages.h"
-#include "flash/flash_states.h"
+#include "flash/flash_target.h"
 #include "link/frames.h"
-#include "link/reply_parser.h"
-#include "resources/resource_ids.h"
+#include "link/reply_handlers.h"
+#include "link/tail_rule.h"
 
 namespace {
 constexpr int MaxBlockBytes = 256;
@@ -14,55 +14,69 @@ constexpr int BlockDataOffset = 4; // command, address high, address low, count 
 // The page of each 16 KiB quarter of the address space.
 constexpr uint8_t pageOfQuarter[4] = {LowFlashPage, LowFlashPage, WindowFlashPage, HighFlashPage};
 
-FlashImage& image = flashImage;
+int32_t readProgrammingReply(Target& link, uint8_t* buffer, int32_t count)
+{
+    FlashTarget& target = flashTargetOf(link);
+    const TailEvent event = gatherTail(buffer, count, true);
+    if (event == TailEvent::ErrorCode) {
+        const uint8_t* block = target.frames.WriteBlockFrame;
+        Outcome outcome{Transaction::Programming, OutcomeKind::BoardError};
+        outcome.code = buffer[0];
+        outcome.address = static_cast<uint16_t>(block[1] << 8 | block[2]);
+        endFlashTransaction(target, outcome);
+    }
+    if (event == TailEvent::Done) continueProgramming(target);
+    if (event == TailEvent::StopReport) startStopSequence(target);
+    return tailResult(event, count);
+}
+
+constexpr ReplyHandlerRow programmingStates[] = {{ReplyState::Programming, readProgrammingReply}};
 } // namespace
 
-bool pageForCell(int32_t cell, bool select)
+bool pageForCell(FlashTarget& target, int32_t cell, bool select)
 {
+    FlashImage& image = target.flashImage;
     const uint8_t page = pageOfQuarter[cell >> 14];
     const uint8_t old = image.programmingPage;
     if (select) {
         image.programmingPage = page;
-        selectedPage() = page;
+        selectedPage(target.frames) = page;
     }
     return page != old;
 }
 
-int sendNextProgrammingFrame()
+int sendNextProgrammingFrame(FlashTarget& target)
 {
+    FlashImage& image = target.flashImage;
+    uint8_t* frame = target.frames.WriteBlockFrame;
     int32_t& cursor = image.programmingCursor;
     while (cursor < FlashCellCount && !isPresent(image.cells[cursor])) ++cursor;
     if (cursor == FlashCellCount) return 0;
     // The cursor stays: the next call finds the same cell on the selected page.
-    if (pageForCell(cursor, true)) {
-        sendFrame(PageSelectFrame);
+    if (pageForCell(target, cursor, true)) {
+        sendFrame(target, target.frames.PageSelectFrame);
         return 1;
     }
     const int32_t address = cursor;
     int n = 0;
     do {
-        WriteBlockFrame[BlockDataOffset + n] = static_cast<uint8_t>(image.cells[cursor]);
+        frame[BlockDataOffset + n] = static_cast<uint8_t>(image.cells[cursor]);
         ++n;
         ++cursor;
-    } while (n < MaxBlockBytes && cursor < FlashCellCount && !pageForCell(cursor, false) &&
+    } while (n < MaxBlockBytes && cursor < FlashCellCount && !pageForCell(target, cursor, false) &&
              isPresent(image.cells[cursor]));
-    WriteBlockFrame[1] = static_cast<uint8_t>(address >> 8);
-    WriteBlockFrame[2] = static_cast<uint8_t>(address);
-    WriteBlockFrame[3] = static_cast<uint8_t>(n - 1);
-    sendFrame(WriteBlockFrame, BlockDataOffset + n);
+    frame[1] = static_cast<uint8_t>(address >> 8);
+    frame[2] = static_cast<uint8_t>(address);
+    frame[3] = static_cast<uint8_t>(n - 1);
+    sendFrame(target, frame, BlockDataOffset + n);
     return 1;
 }
 
-void continueProgramming()
+void continueProgramming(FlashTarget& target)
 {
-    if (sendNextProgrammingFrame() == 0) endFlashTransaction(DialogDownloadDone);
+    if (sendNextProgrammingFrame(target) == 0) {
+        endFlashTransaction(target, {Transaction::Programming, OutcomeKind::Done});
+    }
 }
 
-int32_t readProgrammingReply(const uint8_t* buffer, int32_t count)
-{
-    const TailEvent event = gatherTail(buffer, count, true);
-    if (event == TailEvent::ErrorCode) endFlashTransaction(DialogDownloadError);
-    if (event == TailEvent::Done) continueProgramming();
-    if (event == TailEvent::StopReport) startStopSequence();
-    return tailResult(event, count);
-}
+void registerProgrammingState(FlashTarget& target) { registerReplyStates(target, programmingStates); }

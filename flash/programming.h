@@ -5,18 +5,21 @@
 
 #include <cstdint>
 
+struct FlashTarget;
+
 // True when the page of `cell` differs from the page the walk selected last;
 // with `select` that page becomes the walk's and the PageSelectFrame's.
-bool pageForCell(int32_t cell, bool select);
+bool pageForCell(FlashTarget& target, int32_t cell, bool select);
 
 // Sends the next PageSelectFrame or WriteBlockFrame of the walk; 0 when no
 // present cell is left and nothing was sent.
-int sendNextProgrammingFrame();
+int sendNextProgrammingFrame(FlashTarget& target);
 
 // In the state Programming: sends the walk's next frame, or ends programming
-// with notice 131 when nothing is left (at once for an empty image).
-void continueProgramming();
+// as done when nothing is left (at once for an empty image).
+void continueProgramming(FlashTarget& target);
 
 // The state Programming: each complete tail E0 00 3E sends the next frame; an
-// error code as a reply's first byte ends programming with notice 134.
-int32_t readProgrammingReply(const uint8_t* buffer, int32_t count);
+// error code as a reply's first byte ends programming with the BoardError
+// outcome for the block last sent.
+void registerProgrammingState(FlashTarget& target);

@@ -5,11 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
-#include "resources/resource_ids.h"
-
-const char* programFileName = "ETHERNET.s19";
-
 namespace {
 constexpr int MaxRecordBytes = 255;
 // "S", the type, then the count and the bytes it counts, two digits each.
@@ -220,14 +215,4 @@ bool looksLikeSRecordFile(const char* path)
     const ssize_t n = ::read(descriptor, head, sizeof head);
     ::close(descriptor);
     return n == 2 && head[0] == 'S' && head[1] >= '0' && head[1] <= '9';
-}
-
-int loadSRecordFile()
-{
-    SRecordError error;
-    if (loadSRecords(programFileName, flashImage, error)) return 1;
-    char message[512];
-    describeSRecordError(programFileName, error, message, sizeof message);
-    showNotice(DialogFileError, message);
-    return 0;
 }

@@ -38,10 +38,3 @@ void describeSRecordError(const char* path, const SRecordError& error, char* tex
 // True when the file's first bytes read as the head of an S-record ("S" and
 // a digit), which tells an S-record file from a binary one.
 bool looksLikeSRecordFile(const char* path);
-
-// The file the FLASH menu programs, "ETHERNET.s19" in the current directory.
-extern const char* programFileName;
-
-// Loads programFileName into flashImage. Returns 1 on success; otherwise 0
-// after the file notice that names the file, the line and the fault.
-int loadSRecordFile();

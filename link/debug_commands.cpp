@@ -2,84 +2,83 @@
 
 #include "link/frames.h"
 #include "link/reply_parser.h"
-#include "link/target_state.h"
+#include "link/target.h"
 #include "platform/platform.h"
 
 // Each command that arms a state does so before it fills in and sends its
 // frame: a dropped upload has put the read count back by then, and a dropped
 // stop sequence no longer shifts the address.
-namespace {
-TargetState& ts = targetState;
-}
 
-void runTarget() { sendFrame(RunFrame); }
+void runTarget(Target& target) { sendFrame(target, RunFrame); }
 
-void haltTarget() { sendFrame(HaltFrame); }
+void haltTarget(Target& target) { sendFrame(target, HaltFrame); }
 
-void singleStep() { sendFrame(StepFrame); }
+void singleStep(Target& target) { sendFrame(target, StepFrame); }
 
-void resetTarget()
+void resetTarget(Target& target)
 {
-    sendFrame(ResetFrame);
+    sendFrame(target, ResetFrame);
     platform().pause(500);
-    sendFrame(WakeUpByte);
+    sendFrame(target, WakeUpByte);
 }
 
-void readPartId()
+void readPartId(Target& target)
 {
-    PartIdFrame[1] = 0x00;
-    PartIdFrame[2] = 0x1A;
-    armReplyState(ReplyState::AwaitPartId);
-    sendFrame(PartIdFrame);
+    target.frames.PartIdFrame[1] = 0x00;
+    target.frames.PartIdFrame[2] = 0x1A;
+    armReplyState(target, ReplyState::AwaitPartId);
+    sendFrame(target, target.frames.PartIdFrame);
 }
 
-void readRegisters()
+void readRegisters(Target& target)
 {
-    armReplyState(ReplyState::AwaitRegisters);
-    sendFrame(ReadRegistersFrame);
+    armReplyState(target, ReplyState::AwaitRegisters);
+    sendFrame(target, ReadRegistersFrame);
 }
 
-void listCode()
+void listCode(Target& target)
 {
+    TargetState& ts = target.targetState;
     ts.listingCount = 0;
-    armReplyState(ReplyState::AwaitListing);
-    setFrameAddress(ReadBlockFrame, &ts.registers.bytes[PcOffset]);
-    sendFrame(ReadBlockFrame);
+    armReplyState(target, ReplyState::AwaitListing);
+    setFrameAddress(target, target.frames.ReadBlockFrame, &ts.registers.bytes[PcOffset]);
+    sendFrame(target, target.frames.ReadBlockFrame);
 }
 
-void setPcToEntry() { sendFrame(WritePcFrame); }
+void setPcToEntry(Target& target) { sendFrame(target, WritePcFrame); }
 
-void clearCcr() { sendFrame(WriteCcrFrame); }
+void clearCcr(Target& target) { sendFrame(target, WriteCcrFrame); }
 
-void displayMemory()
+void displayMemory(Target& target)
 {
+    TargetState& ts = target.targetState;
     ts.dumpCount = 0;
-    armReplyState(ReplyState::AwaitMemoryDump);
-    setFrameAddress(ReadBlockFrame, ts.dumpAddress);
-    sendFrame(ReadBlockFrame);
+    armReplyState(target, ReplyState::AwaitMemoryDump);
+    setFrameAddress(target, target.frames.ReadBlockFrame, ts.dumpAddress);
+    sendFrame(target, target.frames.ReadBlockFrame);
 }
 
-void setBreakpoint()
+void setBreakpoint(Target& target)
 {
-    const auto address = static_cast<uint32_t>(ts.breakpointAddress);
-    BreakpointAddressFrame[3] = static_cast<uint8_t>(address >> 8);
-    BreakpointAddressFrame[4] = static_cast<uint8_t>(address);
-    armReplyState(ReplyState::ArmBreakpoint1);
-    sendFrame(BreakpointAddressFrame);
+    const auto address = static_cast<uint32_t>(target.targetState.breakpointAddress);
+    target.frames.BreakpointAddressFrame[3] = static_cast<uint8_t>(address >> 8);
+    target.frames.BreakpointAddressFrame[4] = static_cast<uint8_t>(address);
+    armReplyState(target, ReplyState::ArmBreakpoint1);
+    sendFrame(target, target.frames.BreakpointAddressFrame);
 }
 
-void selectMemoryBank()
+void selectMemoryBank(Target& target)
 {
-    BankSelectFrame[3] = ts.bankValue[1];
-    armReplyState(ReplyState::SwallowReplyByte);
-    sendFrame(BankSelectFrame);
+    target.frames.BankSelectFrame[3] = target.targetState.bankValue[1];
+    armReplyState(target, ReplyState::SwallowReplyByte);
+    sendFrame(target, target.frames.BankSelectFrame);
 }
 
-void writeMemoryByte()
+void writeMemoryByte(Target& target)
 {
-    WriteByteFrame[1] = ts.writeAddress[0];
-    WriteByteFrame[2] = ts.writeAddress[1];
-    WriteByteFrame[3] = ts.writeValue[1];
-    armReplyState(ReplyState::SwallowReplyByte);
-    sendFrame(WriteByteFrame);
+    target.frames.WriteByteFrame[1] = target.targetState.writeAddress[0];
+    target.frames.WriteByteFrame[2] = target.targetState.writeAddress[1];
+    target.frames.WriteByteFrame[3] = target.targetState.writeValue[1];
+    armReplyState(target, ReplyState::SwallowReplyByte);
+    sendFrame(target, target.frames.WriteByteFrame);
 }

@@ -3,21 +3,23 @@
 // carries something wanted, arms the reply state that reads it. The value
 // dialogs run before these, in the shell.
 
-void runTarget();
-void haltTarget();
-void singleStep();
+struct Target;
+
+void runTarget(Target& target);
+void haltTarget(Target& target);
+void singleStep(Target& target);
 // ResetFrame, a 500 ms pause, then the wake-up byte, as two writes.
-void resetTarget();
-void readPartId();
-void readRegisters();
-void listCode();
-void setPcToEntry();
-void clearCcr();
+void resetTarget(Target& target);
+void readPartId(Target& target);
+void readRegisters(Target& target);
+void listCode(Target& target);
+void setPcToEntry(Target& target);
+void clearCcr(Target& target);
 // With the address the Memory dialog stored.
-void displayMemory();
+void displayMemory(Target& target);
 // With the address the BreakPoint dialog stored: the first of three frames.
-void setBreakpoint();
+void setBreakpoint(Target& target);
 // With the value the Set memory bank dialog stored.
-void selectMemoryBank();
+void selectMemoryBank(Target& target);
 // With the address and value the Write byte to memory dialog stored.
-void writeMemoryByte();
+void writeMemoryByte(Target& target);

@@ -41,30 +41,34 @@ constexpr int WriteBlockFrameSize = 260;
 constexpr int ReadBlockCountByte = 3;
 constexpr uint8_t FullReadBlockCount = 0x63; // 100 bytes
 
-extern uint8_t ReadByteFrame[3];
-extern uint8_t PartIdFrame[3];
-extern uint8_t BreakpointAddressFrame[5];
-extern uint8_t BankSelectFrame[4];
-extern uint8_t WriteByteFrame[4];
-extern uint8_t PageSelectFrame[4]; // byte 3 is selectedPage
-extern uint8_t ReadBlockFrame[4];  // byte 3 is the count byte, 0x63 but for an upload's last block
-extern uint8_t WriteBlockFrame[WriteBlockFrameSize];
+// One target's variable frames, made with their start contents.
+struct Frames {
+    uint8_t ReadByteFrame[3];
+    uint8_t PartIdFrame[3];
+    uint8_t BreakpointAddressFrame[5];
+    uint8_t BankSelectFrame[4];
+    uint8_t WriteByteFrame[4];
+    uint8_t PageSelectFrame[4]; // byte 3 is selectedPage
+    uint8_t ReadBlockFrame[4];  // byte 3 is the count byte, 0x63 but for an upload's last block
+    uint8_t WriteBlockFrame[WriteBlockFrameSize];
+
+    Frames();
+};
+
+struct Target;
 
 // The flash page that PageSelectFrame carries.
-inline uint8_t& selectedPage() { return PageSelectFrame[3]; }
-
-// Puts every variable frame back to its start contents.
-void resetFrames();
+inline uint8_t& selectedPage(Frames& frames) { return frames.PageSelectFrame[3]; }
 
 // Stores (source + codeByteIndex) modulo 65536 into bytes 1 and 2 of `frame`,
 // high byte first. `source` points to two bytes, high byte first.
-void setFrameAddress(uint8_t* frame, const uint8_t* source);
+void setFrameAddress(const Target& target, uint8_t* frame, const uint8_t* source);
 
-// Sends one frame with one write on the program's link.
-void sendFrame(const uint8_t* frame, int length);
+// Sends one frame with one write on the target's link.
+void sendFrame(Target& target, const uint8_t* frame, int length);
 
 template <int N>
-void sendFrame(const uint8_t (&frame)[N])
+void sendFrame(Target& target, const uint8_t (&frame)[N])
 {
-    sendFrame(frame, N);
+    sendFrame(target, frame, N);
 }

@@ -4,16 +4,21 @@
 
 #include <cstdint>
 
-using SerialLink = int;
-constexpr SerialLink InvalidSerialLink = -1;
+// An open port; what it holds is the operating system's backend's business.
+struct SerialPort;
+using SerialLink = SerialPort*;
+constexpr SerialLink InvalidSerialLink = nullptr;
 
 // Opens COM n for the port character n ('1' is the first serial port).
 SerialLink openSerialLink(char portCharacter);
 // Opens the serial device at `path` (a USB adapter, a pseudo-terminal).
 SerialLink openSerialLinkAt(const char* path);
 void configureSerialPort(SerialLink link, int baudRate);
+// Closes the port and releases the link; InvalidSerialLink is left alone.
+void closeSerialLink(SerialLink link);
 
 // Hands over every byte, in order, in one call; returns the count written.
+// Without an open link nothing is written and nothing is read.
 int serialWrite(SerialLink link, const uint8_t* bytes, int count);
 // Stores one received byte and returns 1, or returns 0 at once when none is there.
 int serialReadByte(SerialLink link, uint8_t* destination);
@@ -24,6 +29,3 @@ bool serialWaitReadable(SerialLink link, int milliseconds);
 const char* serialDevicePath(char portCharacter);
 // Why the last opening failed, in the system's words.
 const char* serialOpenError();
-
-// The program's link, opened at start-up.
-extern SerialLink serialLink;

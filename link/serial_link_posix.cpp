@@ -11,7 +11,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-SerialLink serialLink = InvalidSerialLink;
+struct SerialPort {
+    int descriptor;
+};
 
 namespace {
 char openErrorText[256] = "";
@@ -71,7 +73,8 @@ SerialLink openSerialLinkAt(const char* path)
         ::close(fd);
         return InvalidSerialLink;
     }
-    configureSerialPort(fd, 115200);
+    SerialLink link = new SerialPort{fd};
+    configureSerialPort(link, 115200);
 
     // Reads return at once: the descriptor stays non-blocking, and VMIN and
     // VTIME ask for no waiting either.
@@ -86,13 +89,21 @@ SerialLink openSerialLinkAt(const char* path)
         std::fputs("Failed in call to SetCommTimeouts\n", stdout);
         std::fflush(stdout);
     }
-    return fd;
+    return link;
+}
+
+void closeSerialLink(SerialLink link)
+{
+    if (link == InvalidSerialLink) return;
+    ::close(link->descriptor);
+    delete link;
 }
 
 void configureSerialPort(SerialLink link, int baudRate)
 {
+    const int fd = link->descriptor;
     termios settings{};
-    if (::tcgetattr(link, &settings) != 0) return;
+    if (::tcgetattr(fd, &settings) != 0) return;
     // Raw: every byte value passes both ways unaltered.
     settings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
                           IXANY | INPCK);
@@ -104,14 +115,15 @@ void configureSerialPort(SerialLink link, int baudRate)
     settings.c_cflag |= CS8 | CREAD | CLOCAL;
     ::cfsetispeed(&settings, speedFor(baudRate));
     ::cfsetospeed(&settings, speedFor(baudRate));
-    ::tcsetattr(link, TCSANOW, &settings);
+    ::tcsetattr(fd, TCSANOW, &settings);
 }
 
 int serialWrite(SerialLink link, const uint8_t* bytes, int count)
 {
+    if (link == InvalidSerialLink) return 0;
     int written = 0;
     while (written < count) {
-        const ssize_t n = ::write(link, bytes + written, static_cast<size_t>(count - written));
+        const ssize_t n = ::write(link->descriptor, bytes + written, static_cast<size_t>(count - written));
         if (n > 0) {
             written += static_cast<int>(n);
             continue;
@@ -119,7 +131,7 @@ int serialWrite(SerialLink link, const uint8_t* bytes, int count)
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
             // The driver's queue is full: wait until it takes more.
-            pollfd pfd{link, POLLOUT, 0};
+            pollfd pfd{link->descriptor, POLLOUT, 0};
             if (::poll(&pfd, 1, 1000) >= 0) continue;
         }
         break;
@@ -129,8 +141,9 @@ int serialWrite(SerialLink link, const uint8_t* bytes, int count)
 
 int serialReadByte(SerialLink link, uint8_t* destination)
 {
+    if (link == InvalidSerialLink) return 0;
     for (;;) {
-        const ssize_t n = ::read(link, destination, 1);
+        const ssize_t n = ::read(link->descriptor, destination, 1);
         if (n == 1) return 1;
         if (n < 0 && errno == EINTR) continue;
         return 0;
@@ -139,7 +152,8 @@ int serialReadByte(SerialLink link, uint8_t* destination)
 
 bool serialWaitReadable(SerialLink link, int milliseconds)
 {
-    pollfd pfd{link, POLLIN, 0};
+    // poll() passes over a negative descriptor: no link just waits.
+    pollfd pfd{link != InvalidSerialLink ? link->descriptor : -1, POLLIN, 0};
     for (;;) {
         const int n = ::poll(&pfd, 1, milliseconds);
         if (n < 0 && errno == EINTR) continue;

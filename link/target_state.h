@@ -1,10 +1,8 @@
 #pragma once
-// The one record of target data and transaction state that the commands, the
+// The record of target data and transaction state that the commands, the
 // reply parser, the views and the flash sequences share.
 
 #include <cstdint>
-
-#include "decoder/instruction_decoder.h"
 
 // How the reply parser reads the next byte.
 enum class ReplyState : uint8_t {
@@ -34,6 +32,7 @@ enum class ReplyState : uint8_t {
     UploadSkip,
     UploadTail,
 };
+constexpr int ReplyStateCount = static_cast<int>(ReplyState::UploadTail) + 1;
 
 // The registers as the monitor sends them, 16-bit values high byte first.
 constexpr int RegisterBlockSize = 11;
@@ -68,7 +67,6 @@ struct TargetState {
     uint8_t currentPage;
     int32_t codeByteIndex;
     int32_t quitRequested;
-    int32_t programAfterErase;
     uint8_t dumpAddress[2];
     uint8_t dumpBytes[DataBlockSize + 4]; // an upload's last step takes up to 104
     int32_t dumpCount;
@@ -81,13 +79,5 @@ struct TargetState {
     int32_t breakpointAddress;
 };
 
-extern TargetState targetState;
-
-// The decoder of the instruction at PC, fed by the stop sequence; its text is
-// the register view's instruction line.
-extern InstructionDecoder pcDecoder;
-
-void resetTargetState();
-
 // previousRegisters := registers, at a stop report.
-void rememberRegisters();
+void rememberRegisters(TargetState& state);

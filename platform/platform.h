@@ -4,6 +4,7 @@
 // and a pause. A front end installs its implementation at start-up.
 
 #include <cstdint>
+#include <functional>
 
 enum class MessageKind : uint8_t {
     Command,  // parameter: the command id (menu item)
@@ -22,7 +23,7 @@ constexpr uint32_t VirtualKeyF10 = 0x79;
 constexpr uint32_t VirtualKeyF11 = 0x7A;
 
 // The main window's procedure: handles a message and gives its answer.
-using WindowProcedure = int (*)(const Message& message);
+using WindowProcedure = std::function<int(const Message& message)>;
 
 struct Rgb {
     uint8_t red;
@@ -55,7 +56,7 @@ enum class DialogEvent : uint8_t {
 
 // Returns true when it handled the event. An Init answered false leaves the
 // focus where the procedure put it; answered true, the default button has it.
-using DialogProcedure = bool (*)(DialogHandle dialog, DialogEvent event, int controlId);
+using DialogProcedure = std::function<bool(DialogHandle dialog, DialogEvent event, int controlId)>;
 
 constexpr int DialogOk = 1;
 constexpr int DialogCancel = 2;
@@ -108,7 +109,7 @@ Platform& platform();
 // Close destroys the window, everything else answers 0.
 int defaultWindowProcedure(const Message& message);
 
-// Repaints the main window now, from the target state alone.
+// Repaints the main window now.
 void requestRepaint();
 
 // The procedure of every notice dialog: OK and Cancel close it. A notice run

@@ -3,4 +3,6 @@
 
 #include "platform/platform.h"
 
-void paintMemoryDump(PaintContext& context);
+struct Target;
+
+void paintMemoryDump(const Target& target, PaintContext& context);

@@ -4,28 +4,19 @@
 #include <initializer_list>
 
 #include "decoder/hex_text.h"
-#include "link/target_state.h"
+#include "link/target.h"
 
 namespace {
-TargetState& ts = targetState;
-
-char spLine[] = "SP  = 0x0000";
-char pcLine[] = "PC  = 0x[00]0000";
-char iyLine[] = "IY  = 0x0000";
-char ixLine[] = "IX  = 0x0000";
-char dLine[] = " D  = 0x0000";
-char ccrLine[] = "CCR = 0x00   S X H I N Z V C";
-
 constexpr int ViewX = 200;
 
-void paintLine(PaintContext& context, const char* line, int index, int y)
+void paintLine(const TargetState& ts, PaintContext& context, const char* line, int index, int y)
 {
-    context.setBackgroundColor(registerChanged(index) ? Green : White);
+    context.setBackgroundColor(registerChanged(ts, index) ? Green : White);
     context.textOut(ViewX, y, line, static_cast<int>(std::strlen(line)));
 }
 } // namespace
 
-void putRegisterDigits(int index, char* slot)
+void putRegisterDigits(const TargetState& ts, int index, char* slot)
 {
     if (index == CcrOffset) {
         std::memcpy(slot, hexByteText(ts.registers.bytes[CcrOffset]), 2);
@@ -34,15 +25,15 @@ void putRegisterDigits(int index, char* slot)
     }
 }
 
-void putPageDigits(char* slot) { std::memcpy(slot, hexByteText(ts.currentPage), 2); }
+void putPageDigits(const TargetState& ts, char* slot) { std::memcpy(slot, hexByteText(ts.currentPage), 2); }
 
-bool registerChanged(int index)
+bool registerChanged(const TargetState& ts, int index)
 {
     if (ts.registers.bytes[index] != ts.previousRegisters.bytes[index]) return true;
     return index != CcrOffset && ts.registers.bytes[index + 1] != ts.previousRegisters.bytes[index + 1];
 }
 
-void putFlagLetters(char* slot)
+void putFlagLetters(const TargetState& ts, char* slot)
 {
     const uint8_t now = ts.registers.bytes[CcrOffset];
     const uint8_t before = ts.previousRegisters.bytes[CcrOffset];
@@ -60,37 +51,44 @@ void putFlagLetters(char* slot)
     }
 }
 
-void paintRegisterView(PaintContext& context)
+void paintRegisterView(const Target& target, PaintContext& context)
 {
+    const TargetState& ts = target.targetState;
     if (ts.registersValid == 0) return;
+    char spLine[] = "SP  = 0x0000";
+    char pcLine[] = "PC  = 0x[00]0000";
+    char iyLine[] = "IY  = 0x0000";
+    char ixLine[] = "IX  = 0x0000";
+    char dLine[] = " D  = 0x0000";
+    char ccrLine[] = "CCR = 0x00   S X H I N Z V C";
     int y = 50;
-    putRegisterDigits(SpOffset, &spLine[8]);
-    paintLine(context, spLine, SpOffset, y);
+    putRegisterDigits(ts, SpOffset, &spLine[8]);
+    paintLine(ts, context, spLine, SpOffset, y);
 
     // The page digits take no part in the PC line's colour.
-    putRegisterDigits(PcOffset, &pcLine[12]);
-    putPageDigits(&pcLine[9]);
+    putRegisterDigits(ts, PcOffset, &pcLine[12]);
+    putPageDigits(ts, &pcLine[9]);
     y += 20;
-    paintLine(context, pcLine, PcOffset, y);
+    paintLine(ts, context, pcLine, PcOffset, y);
 
     struct Line {
         char* text;
         int index;
     };
     for (const Line& line : {Line{iyLine, IyOffset}, Line{ixLine, IxOffset}, Line{dLine, DOffset}}) {
-        putRegisterDigits(line.index, &line.text[8]);
+        putRegisterDigits(ts, line.index, &line.text[8]);
         y += 20;
-        paintLine(context, line.text, line.index, y);
+        paintLine(ts, context, line.text, line.index, y);
     }
 
-    putRegisterDigits(CcrOffset, &ccrLine[8]);
-    putFlagLetters(&ccrLine[13]);
+    putRegisterDigits(ts, CcrOffset, &ccrLine[8]);
+    putFlagLetters(ts, &ccrLine[13]);
     y += 20;
-    paintLine(context, ccrLine, CcrOffset, y);
+    paintLine(ts, context, ccrLine, CcrOffset, y);
 
     // The instruction line stays on white, and so does what is painted after it.
     context.setBackgroundColor(White);
     y += 40;
-    context.textOut(ViewX, y, pcDecoder.instructionText,
-                    static_cast<int>(std::strlen(pcDecoder.instructionText)));
+    context.textOut(ViewX, y, target.pcDecoder.instructionText,
+                    static_cast<int>(std::strlen(target.pcDecoder.instructionText)));
 }

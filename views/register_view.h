@@ -4,11 +4,14 @@
 
 #include "platform/platform.h"
 
-void paintRegisterView(PaintContext& context);
+struct Target;
+struct TargetState;
+
+void paintRegisterView(const Target& target, PaintContext& context);
 
 // Writes the digits of the register at byte `index` of the block into `slot`.
-void putRegisterDigits(int index, char* slot);
-void putPageDigits(char* slot);
-bool registerChanged(int index);
+void putRegisterDigits(const TargetState& state, int index, char* slot);
+void putPageDigits(const TargetState& state, char* slot);
+bool registerChanged(const TargetState& state, int index);
 // Eight flag characters at slot, slot + 2, ..., slot + 14.
-void putFlagLetters(char* slot);
+void putFlagLetters(const TargetState& state, char* slot);

@@ -10,7 +10,6 @@
 #include "tests/support/link_fixture.h"
 
 namespace {
-TargetState& ts = targetState;
 
 class MainLoop : public LinkFixture {};
 
@@ -18,17 +17,17 @@ TEST_F(MainLoop, KeepsWhatTheParserAsksToKeep)
 {
     // Part ID keeps its first byte (result 1), a register block every byte
     // (result = count), a dump none (result 0).
-    ts.replyState = ReplyState::AwaitPartId;
+    ts_.replyState = ReplyState::AwaitPartId;
     reply("12");
-    EXPECT_EQ(replyCount, 1);
-    EXPECT_EQ(replyBuffer[0], 0x12);
-    ts.replyState = ReplyState::AwaitRegisters;
+    EXPECT_EQ(target_.replyCount, 1);
+    EXPECT_EQ(target_.replyBuffer[0], 0x12);
+    ts_.replyState = ReplyState::AwaitRegisters;
     reply("01 02 03");
-    EXPECT_EQ(replyCount, 4);
-    ts.replyState = ReplyState::AwaitMemoryDump;
+    EXPECT_EQ(target_.replyCount, 4);
+    ts_.replyState = ReplyState::AwaitMemoryDump;
     reply("77");
-    EXPECT_EQ(replyCount, 0);
-    EXPECT_EQ(ts.dumpBytes[0], 0x12); // buffer[0] is what a data state reads
+    EXPECT_EQ(target_.replyCount, 0);
+    EXPECT_EQ(ts_.dumpBytes[0], 0x12); // buffer[0] is what a data state reads
 }
 
 TEST_F(MainLoop, APassTakesOneMessageThenDrainsTheWholeBurst)
@@ -36,15 +35,15 @@ TEST_F(MainLoop, APassTakesOneMessageThenDrainsTheWholeBurst)
     platform_.queue({MessageKind::Command, CommandReadRegisters});
     platform_.queue({MessageKind::Command, CommandRun});
     peer_.send(hexBytes("E0 02 3E"));
-    ASSERT_TRUE(serialWaitReadable(serialLink, 1000));
+    ASSERT_TRUE(serialWaitReadable(target_.serialLink, 1000));
 
-    ASSERT_TRUE(runMainLoopPass());
+    ASSERT_TRUE(runMainLoopPass(target_));
     EXPECT_EQ(platform_.messages.size(), 1u);
     // The burst went to the register block that the first message armed.
-    EXPECT_EQ(replyCount, 3);
+    EXPECT_EQ(target_.replyCount, 3);
     EXPECT_EQ(sent(), "A9");
 
-    ASSERT_TRUE(runMainLoopPass());
+    ASSERT_TRUE(runMainLoopPass(target_));
     EXPECT_TRUE(platform_.messages.empty());
     EXPECT_EQ(sent(), "B1");
 }
@@ -53,17 +52,16 @@ TEST_F(MainLoop, ClosingTheWindowEndsTheLoopAfterThatPass)
 {
     platform_.queue({MessageKind::Close, 0});
     peer_.send(hexBytes("E0 04 3E"));
-    ASSERT_TRUE(serialWaitReadable(serialLink, 1000));
-    ASSERT_TRUE(runMainLoopPass());
+    ASSERT_TRUE(serialWaitReadable(target_.serialLink, 1000));
+    ASSERT_TRUE(runMainLoopPass(target_));
     EXPECT_TRUE(platform_.windowDestroyed);
-    EXPECT_EQ(ts.quitRequested, 1);
+    EXPECT_EQ(ts_.quitRequested, 1);
     EXPECT_EQ(sent(), "A9"); // the bytes of that pass were still parsed
-    EXPECT_FALSE(runMainLoopPass());
+    EXPECT_FALSE(runMainLoopPass(target_));
 }
 
 TEST(Entry, MissingPortShowsTheNoticeOverTheWindowAndEndsWithZero)
 {
-    resetTargetState();
     ScriptedPlatform platform;
     EXPECT_EQ(harnoxEntry("/dev/harnox-no-such-port"), 0);
     EXPECT_TRUE(platform.windowShown);
@@ -75,16 +73,12 @@ TEST(Entry, MissingPortShowsTheNoticeOverTheWindowAndEndsWithZero)
 
 TEST(Entry, SendsTheWakeUpOnceAndEndsFromBeenden)
 {
-    resetTargetState();
-    resetMainLoop();
     ScriptedPlatform platform;
     PtyPeer peer;
     platform.queue({MessageKind::Command, CommandExit});
     EXPECT_EQ(harnoxEntry(peer.devicePath().c_str()), 0);
     EXPECT_TRUE(platform.dialogs.empty());
     EXPECT_EQ(hexString(peer.receiveAll()), "0D");
-    EXPECT_EQ(targetState.quitRequested, 1);
-    close(serialLink);
-    serialLink = InvalidSerialLink;
+    EXPECT_TRUE(platform.windowDestroyed);
 }
 } // namespace

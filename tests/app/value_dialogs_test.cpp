@@ -10,17 +10,24 @@
 namespace {
 class ValueDialogs : public ::testing::Test {
 protected:
-    void SetUp() override { resetTargetState(); }
+    // The procedure on this test's target state.
+    DialogProcedure on(ValueDialogProcedure procedure)
+    {
+        return [this, procedure](DialogHandle dialog, DialogEvent event, int controlId) {
+            return procedure(state, dialog, event, controlId);
+        };
+    }
 
     // Opens the dialog with the user typing `entry` into edit 1003, then OK or Cancel.
-    DialogRecord open(int id, DialogProcedure procedure, const std::string& entry, int button = DialogOk)
+    DialogRecord open(int id, ValueDialogProcedure procedure, const std::string& entry, int button = DialogOk)
     {
         platform.answerNextDialog({{{ControlAddressEdit, entry}}, button});
-        platform.runDialog(id, procedure, nullptr);
+        platform.runDialog(id, on(procedure), nullptr);
         return platform.dialogs.back();
     }
 
     ScriptedPlatform platform;
+    TargetState state{};
 };
 
 TEST_F(ValueDialogs, MemoryDialogShowsAndStoresSixteenBits)
@@ -35,10 +42,10 @@ TEST_F(ValueDialogs, MemoryDialogShowsAndStoresSixteenBits)
 TEST_F(ValueDialogs, BreakpointDialogKeepsThirtyTwoSignedBits)
 {
     open(DialogBreakpoint, breakpointDialogProc, "-1");
-    EXPECT_EQ(targetState.breakpointAddress, -1);
+    EXPECT_EQ(state.breakpointAddress, -1);
     EXPECT_EQ(open(DialogBreakpoint, breakpointDialogProc, "123456789").shown[ControlAddressEdit],
               "FFFFFFFF");
-    EXPECT_EQ(targetState.breakpointAddress, INT32_MAX);
+    EXPECT_EQ(state.breakpointAddress, INT32_MAX);
     EXPECT_EQ(open(DialogBreakpoint, breakpointDialogProc, "0").shown[ControlAddressEdit], "7FFFFFFF");
 }
 
@@ -46,22 +53,22 @@ TEST_F(ValueDialogs, OnlyTheFirst24CharactersCount)
 {
     // 23 zeros and a 1 are read; the characters after them are not.
     open(DialogMemoryBank, bankDialogProc, std::string(23, '0') + "1" + "234567");
-    EXPECT_EQ(targetState.bankValue[0], 0x00);
-    EXPECT_EQ(targetState.bankValue[1], 0x01);
+    EXPECT_EQ(state.bankValue[0], 0x00);
+    EXPECT_EQ(state.bankValue[1], 0x01);
 }
 
 TEST_F(ValueDialogs, WriteByteFillsValueFirstAndStartsInValue)
 {
-    targetState.writeAddress[0] = 0x20;
-    targetState.writeValue[1] = 0x7F;
+    state.writeAddress[0] = 0x20;
+    state.writeValue[1] = 0x7F;
     platform.answerNextDialog({{{ControlAddressEdit, "3000"}, {ControlValueEdit, "1234"}}, DialogOk});
-    EXPECT_EQ(platform.runDialog(DialogWriteByte, writeByteDialogProc, nullptr), DialogOk);
+    EXPECT_EQ(platform.runDialog(DialogWriteByte, on(writeByteDialogProc), nullptr), DialogOk);
     const DialogRecord& record = platform.dialogs.back();
     EXPECT_EQ(record.shown.at(ControlAddressEdit), "2000");
     EXPECT_EQ(record.shown.at(ControlValueEdit), "7F");
     EXPECT_EQ(record.focusedItem, ControlValueEdit);
-    EXPECT_EQ(targetState.writeAddress[0], 0x30);
-    EXPECT_EQ(targetState.writeValue[0], 0x12);
-    EXPECT_EQ(targetState.writeValue[1], 0x34);
+    EXPECT_EQ(state.writeAddress[0], 0x30);
+    EXPECT_EQ(state.writeValue[0], 0x12);
+    EXPECT_EQ(state.writeValue[1], 0x34);
 }
 } // namespace

@@ -5,13 +5,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/main_loop.h"
 #include "cli/exit_status.h"
 #include "cli/job.h"
 #include "cli/target_jobs.h"
 #include "link/frames.h"
 #include "link/serial_link.h"
-#include "link/target_state.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "tests/support/pty_peer.h"
@@ -24,17 +22,10 @@ class ScriptedMonitorJob {
 public:
     ScriptedMonitorJob()
     {
-        resetTargetState();
-        resetFrames();
-        resetMainLoop();
         job.options.port = peer.devicePath();
         job.options.timeoutSeconds = 2;
     }
-    ~ScriptedMonitorJob()
-    {
-        if (serialLink != InvalidSerialLink) ::close(serialLink);
-        serialLink = InvalidSerialLink;
-    }
+    ~ScriptedMonitorJob() { closeSerialLink(job.target.serialLink); }
 
     // Queues the monitor's replies, then starts the job.
     int start(const char* replies)
@@ -67,7 +58,7 @@ TEST_F(JobRunner, WakesTheMonitorThenReadsTheRegisters)
                                                       " D  = 0x1234\n"
                                                       "CCR = 0xD0   S X h I n z v c\n");
     EXPECT_EQ(m_.sent(), "A9");
-    EXPECT_EQ(replyCount, 0);
+    EXPECT_EQ(m_.job.target.replyCount, 0);
 }
 
 // A wake-up after a reset reports it; the stop sequence runs to its last
@@ -77,8 +68,8 @@ TEST_F(JobRunner, AWaitLastsToTheEndOfTheStopSequence)
     const std::string replies = std::string("E0 0C 3E ") + Registers + " E0 00 3E 3E E0 00 3E 86 E0 00 3E 12 E0 00 3E";
     ASSERT_EQ(m_.start(replies.c_str()), ExitSuccess);
     EXPECT_EQ(m_.sent(), "0D A9 A1 00 30 A1 40 93 A1 40 94");
-    EXPECT_EQ(m_.job.platform.repaints, 1);
-    EXPECT_STREQ(pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
+    EXPECT_EQ(m_.job.stopSequences, 1);
+    EXPECT_STREQ(m_.job.target.pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
 
     std::string block;
     for (int i = 0; i < 100; ++i) block += i == 0 ? "48" : " 69";
@@ -155,24 +146,13 @@ TEST_F(JobRunner, PartIdAndStepPrintWhatCame)
     EXPECT_NE(out.find("NOP  [ A7 ]\n"), std::string::npos) << out;
 }
 
-TEST(ConsolePlatform, NoticesEndJobsAndDialogsAreNeverRun)
+TEST(ConsolePlatform, DialogsAreNeverRun)
 {
     ConsolePlatform console;
     installPlatform(&console);
-    requestRepaint();
-    requestRepaint();
-    EXPECT_EQ(console.repaints, 2);
-
-    showNotice(DialogUploadError, "The reply to the read at F800 ended with E9");
-    EXPECT_EQ(console.noticeId, DialogUploadError);
-    EXPECT_STREQ(console.noticeText, "The reply to the read at F800 ended with E9");
-    showNotice(DialogDownloadDone);
-    EXPECT_EQ(console.noticeId, DialogDownloadDone);
-    EXPECT_STREQ(console.noticeText, "");
-
-    console.clearNotice();
-    auto valueDialog = [](DialogHandle, DialogEvent, int) { return true; };
+    bool ran = false;
+    auto valueDialog = [&ran](DialogHandle, DialogEvent, int) { return ran = true; };
     EXPECT_EQ(console.runDialog(DialogMemory, valueDialog, nullptr), DialogCancel);
-    EXPECT_EQ(console.noticeId, 0);
+    EXPECT_FALSE(ran);
 }
 } // namespace

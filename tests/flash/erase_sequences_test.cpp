@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "link/frames.h"
 #include "link/target_state.h"
 #include "resources/resource_ids.h"
 #include "tests/flash/flash_fixture.h"
 
 namespace {
-TargetState& ts = targetState;
 const char* Done = "E0 00 3E";
 
 // The frames of "Delete Program", each sent on the tail of the one before.
@@ -36,25 +34,25 @@ protected:
 TEST_F(EraseSequences, DeleteProgramErasesTheThreeProgramPagesInTurn)
 {
     command(CommandDeleteProgram);
-    EXPECT_EQ(ts.replyState, ReplyState::EraseIssue);
+    EXPECT_EQ(ts_.replyState, ReplyState::EraseIssue);
     EXPECT_EQ(answer(6), std::vector<std::string>(std::begin(ProgramErase), std::end(ProgramErase)));
     EXPECT_EQ(platform_.pauses, (std::vector<int>{1000, 1000, 1000}));
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogProgramDeleted});
-    EXPECT_EQ(ts.replyState, ReplyState::Idle);
-    EXPECT_EQ(selectedPage(), 0x3C);
-    EXPECT_EQ(replyCount, 0);
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+    EXPECT_EQ(selectedPage(frames_), 0x3C);
+    EXPECT_EQ(target_.replyCount, 0);
     EXPECT_EQ(sent(), "");
 }
 
 TEST_F(EraseSequences, DeleteParameterBlockErasesPage3DAlone)
 {
     command(CommandDeleteParameterBlock);
-    EXPECT_EQ(ts.replyState, ReplyState::EraseParameterIssue);
+    EXPECT_EQ(ts_.replyState, ReplyState::EraseParameterIssue);
     EXPECT_EQ(answer(2), std::vector<std::string>(std::begin(ParameterErase), std::end(ParameterErase)));
     EXPECT_EQ(platform_.pauses, std::vector<int>{1000});
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogParameterBlockDeleted});
-    EXPECT_EQ(ts.replyState, ReplyState::Idle);
-    EXPECT_EQ(selectedPage(), 0x3C);
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+    EXPECT_EQ(selectedPage(frames_), 0x3C);
 }
 
 TEST_F(EraseSequences, EachStepWaitsForACompleteTailWithStatusDone)
@@ -64,13 +62,13 @@ TEST_F(EraseSequences, EachStepWaitsForACompleteTailWithStatusDone)
     reply("E0");
     reply("00");
     EXPECT_EQ(sent(), "");
-    EXPECT_EQ(replyCount, 2);
+    EXPECT_EQ(target_.replyCount, 2);
     reply("3E");
     EXPECT_EQ(sent(), "B8");
     // Other statuses, bytes that start no tail and tails without prompt move nothing.
     reply("E0 01 3E 41 3E E0 00 00 E7 00 3E");
     EXPECT_EQ(sent(), "");
-    EXPECT_EQ(ts.replyState, ReplyState::EraseAdvance);
+    EXPECT_EQ(ts_.replyState, ReplyState::EraseAdvance);
     EXPECT_TRUE(platform_.dialogs.empty());
     reply(Done);
     EXPECT_EQ(sent(), "A2 00 30 3E");
@@ -95,10 +93,10 @@ TEST_F(EraseSequences, AnErrorTailEndsTheSequenceWithTheEraseErrorNotice)
             // The notice comes at the error code; the rest of the tail is dropped in Idle.
             reply(sequence.errorCode);
             EXPECT_EQ(dialogIds(), std::vector<int>{DialogEraseError}) << sequence.frames[goodTails];
-            EXPECT_EQ(ts.replyState, ReplyState::Idle);
+            EXPECT_EQ(ts_.replyState, ReplyState::Idle);
             reply("00 3E");
             EXPECT_EQ(sent(), "") << sequence.frames[goodTails];
-            EXPECT_EQ(selectedPage(), 0x3C);
+            EXPECT_EQ(selectedPage(frames_), 0x3C);
         }
     }
 }
@@ -110,17 +108,17 @@ TEST_F(EraseSequences, AStopReportAbandonsAnErase)
     EXPECT_EQ(sent(), "B8");
     reply("E0 02 3E");
     EXPECT_EQ(sent(), "A9");
-    EXPECT_EQ(ts.replyState, ReplyState::AwaitStopRegisters);
+    EXPECT_EQ(ts_.replyState, ReplyState::AwaitStopRegisters);
     EXPECT_TRUE(platform_.dialogs.empty());
 }
 
 TEST_F(EraseSequences, DeleteAllFlashSendsB6AndArmsNothing)
 {
     for (ReplyState state : {ReplyState::Idle, ReplyState::EraseAdvance, ReplyState::AwaitMemoryDump}) {
-        ts.replyState = state;
+        ts_.replyState = state;
         command(CommandDeleteAllFlash);
         EXPECT_EQ(sent(), "B6");
-        EXPECT_EQ(ts.replyState, state);
+        EXPECT_EQ(ts_.replyState, state);
     }
     EXPECT_TRUE(platform_.dialogs.empty());
 }
@@ -129,18 +127,18 @@ TEST_F(EraseSequences, DeleteAndProgramNewProgramsFromAnEmptyBuffer)
 {
     writeFile("ETHERNET.s19", "S1051000861252\r\nS9030000FC\r\n");
     command(CommandDeleteAndProgram);
-    EXPECT_EQ(ts.programAfterErase, 1);
+    EXPECT_EQ(target_.programAfterErase, 1);
     EXPECT_EQ(answer(6), std::vector<std::string>(std::begin(ProgramErase), std::end(ProgramErase)));
-    EXPECT_EQ(ts.replyState, ReplyState::Programming);
-    EXPECT_EQ(ts.programAfterErase, 0);
-    EXPECT_EQ(replyCount, 0);
+    EXPECT_EQ(ts_.replyState, ReplyState::Programming);
+    EXPECT_EQ(target_.programAfterErase, 0);
+    EXPECT_EQ(target_.replyCount, 0);
     EXPECT_EQ(sent(), "A2 00 30 3E");
     // The first tail programming reads is the reply to its own first frame.
     reply(Done);
     EXPECT_EQ(sent(), "A8 10 00 01 86 12");
     reply(Done);
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});
-    EXPECT_EQ(ts.replyState, ReplyState::Idle);
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
 }
 
 TEST_F(EraseSequences, AFailedEraseNeverPrograms)
@@ -151,7 +149,7 @@ TEST_F(EraseSequences, AFailedEraseNeverPrograms)
     EXPECT_EQ(sent(), "B8");
     reply("E5 00 3E");
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogEraseError});
-    EXPECT_EQ(ts.programAfterErase, 0);
+    EXPECT_EQ(target_.programAfterErase, 0);
     EXPECT_EQ(sent(), "");
 }
 
@@ -164,11 +162,11 @@ TEST_F(EraseSequences, AnAbandonedProgramRequestNeverFiresLater)
         answer(2);
         command(abandoningCommand);
         sent();
-        EXPECT_EQ(ts.programAfterErase, 0);
+        EXPECT_EQ(target_.programAfterErase, 0);
         command(CommandDeleteProgram);
         EXPECT_EQ(answer(6), std::vector<std::string>(std::begin(ProgramErase), std::end(ProgramErase)));
         EXPECT_EQ(dialogIds(), std::vector<int>{DialogProgramDeleted});
-        EXPECT_EQ(ts.replyState, ReplyState::Idle);
+        EXPECT_EQ(ts_.replyState, ReplyState::Idle);
         EXPECT_EQ(sent(), "");
     }
 }

@@ -7,15 +7,12 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "flash/flash_image.h"
-#include "flash/flash_states.h"
+#include "link/reply_parser.h"
 #include "resources/resource_ids.h"
 
 void FlashFixture::SetUp()
 {
     LinkFixture::SetUp();
-    resetFlashImage(flashImage);
-    abandonFlashTransaction();
     previousDirectory_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "harnox-flash-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -25,7 +22,8 @@ void FlashFixture::SetUp()
 
 void FlashFixture::TearDown()
 {
-    abandonFlashTransaction();
+    // Drops an upload under way, so that no temporary file outlives the test.
+    armReplyState(target_, ReplyState::Idle);
     std::filesystem::current_path(previousDirectory_);
     std::filesystem::remove_all(directory_);
     LinkFixture::TearDown();

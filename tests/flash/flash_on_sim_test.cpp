@@ -7,16 +7,13 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "flash/flash_states.h"
 #include "link/serial_link.h"
-#include "link/target_state.h"
 #include "resources/resource_ids.h"
 #include "sim/monitor_code.h"
 #include "tests/flash/flash_fixture.h"
 #include "tests/sim/sim_process.h"
 
 namespace {
-TargetState& ts = targetState;
 
 class FlashOnSim : public FlashFixture {
 protected:
@@ -26,15 +23,15 @@ protected:
         board_ = std::make_unique<SimProcess>(arguments);
         ASSERT_TRUE(board_->started()) << simBinaryPath();
         board_->closeTerminal();
-        ::close(serialLink);
+        closeSerialLink(target_.serialLink);
         // The board lifts the exclusive mode of the terminal's last opener
         // once it sees that opener gone.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         do {
-            serialLink = openSerialLinkAt(board_->devicePath().c_str());
-        } while (serialLink == InvalidSerialLink && std::chrono::steady_clock::now() < deadline &&
+            target_.serialLink = openSerialLinkAt(board_->devicePath().c_str());
+        } while (target_.serialLink == InvalidSerialLink && std::chrono::steady_clock::now() < deadline &&
                  ::poll(nullptr, 0, 10) == 0);
-        ASSERT_NE(serialLink, InvalidSerialLink) << serialOpenError();
+        ASSERT_NE(target_.serialLink, InvalidSerialLink) << serialOpenError();
     }
 
     void TearDown() override
@@ -47,7 +44,7 @@ protected:
     void runToIdle()
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (ts.replyState != ReplyState::Idle && std::chrono::steady_clock::now() < deadline) pump();
+        while (ts_.replyState != ReplyState::Idle && std::chrono::steady_clock::now() < deadline) pump();
         pump(); // the rest of the last reply
     }
 
@@ -75,8 +72,8 @@ TEST_F(FlashOnSim, DeleteAndProgramNewThenReadBack)
     platform_.answerNextDialog({{{ControlAddressEdit, "C000"}}, DialogOk});
     command(CommandDisplayMemory);
     runToIdle();
-    ASSERT_EQ(ts.dumpCount, 100);
-    EXPECT_EQ(std::string(ts.dumpBytes, ts.dumpBytes + 100), data.substr(0, 100));
+    ASSERT_EQ(ts_.dumpCount, 100);
+    EXPECT_EQ(std::string(ts_.dumpBytes, ts_.dumpBytes + 100), data.substr(0, 100));
 }
 
 TEST_F(FlashOnSim, BoardErrorsEndTheSequenceWithTheirNotice)
@@ -98,7 +95,7 @@ TEST_F(FlashOnSim, BoardErrorsEndTheSequenceWithTheirNotice)
         command(entry.commandId);
         runToIdle();
         EXPECT_EQ(dialogIds(), entry.notices) << entry.fault;
-        EXPECT_EQ(ts.programAfterErase, 0);
+        EXPECT_EQ(target_.programAfterErase, 0);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "tests/flash/flash_fixture.h"
 
 namespace {
-TargetState& ts = targetState;
 const char* Done = "E0 00 3E";
 constexpr unsigned MemoryStart = 0xF800;
 constexpr int UploadFrames = 21;
@@ -52,10 +51,10 @@ TEST_F(MonitorUpload, CopiesF800ToFFFFInTwentyOneReads)
 {
     writeFile("Monitor.bin", OldFile);
     command(CommandUploadMonitor);
-    EXPECT_EQ(ts.replyState, ReplyState::UploadBlock);
+    EXPECT_EQ(ts_.replyState, ReplyState::UploadBlock);
     std::vector<std::string> frames;
     for (int i = 0; i < UploadFrames - 1; ++i) frames.push_back(answerRead());
-    EXPECT_EQ(ts.replyState, ReplyState::UploadTail);
+    EXPECT_EQ(ts_.replyState, ReplyState::UploadTail);
     EXPECT_EQ(readFile("Monitor.bin"), OldFile); // replaced only when complete
     frames.push_back(answerRead());
 
@@ -66,11 +65,11 @@ TEST_F(MonitorUpload, CopiesF800ToFFFFInTwentyOneReads)
     EXPECT_EQ(sent(), "");
     EXPECT_EQ(readFile("Monitor.bin"), memoryText());
     EXPECT_EQ(directoryNames(), std::vector<std::string>{"Monitor.bin"});
-    EXPECT_EQ(ts.replyState, ReplyState::Idle);
-    EXPECT_EQ(ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
-    EXPECT_EQ(ts.dumpCount, 0);
-    EXPECT_EQ(ts.dumpAddress[0], 0xFF);
-    EXPECT_EQ(ts.dumpAddress[1], 0xD0);
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+    EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
+    EXPECT_EQ(ts_.dumpCount, 0);
+    EXPECT_EQ(ts_.dumpAddress[0], 0xFF);
+    EXPECT_EQ(ts_.dumpAddress[1], 0xD0);
     EXPECT_TRUE(platform_.dialogs.empty());
     EXPECT_TRUE(platform_.paintings.empty());
 }
@@ -91,10 +90,10 @@ TEST_F(MonitorUpload, ABadTailStopsTheUploadAndKeepsTheOldFile)
         for (int i = 0; i < entry.read; ++i) answerRead();
         answerRead(entry.tail);
         EXPECT_EQ(dialogIds(), std::vector<int>{DialogUploadError}) << entry.read << " " << entry.tail;
-        EXPECT_EQ(ts.replyState, ReplyState::Idle) << entry.tail;
+        EXPECT_EQ(ts_.replyState, ReplyState::Idle) << entry.tail;
         EXPECT_EQ(readFile("Monitor.bin"), OldFile) << entry.tail;
         EXPECT_EQ(directoryNames(), std::vector<std::string>{"Monitor.bin"}) << entry.tail;
-        EXPECT_EQ(ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount) << entry.tail;
+        EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount) << entry.tail;
         sent();
     }
 }
@@ -117,9 +116,9 @@ TEST_F(MonitorUpload, AnAbandonedUploadLeavesNothingAndTheNextStartsAfresh)
         sent(); // the next read, left unanswered
         command(CommandReadRegisters);
         EXPECT_EQ(sent(), "A9");
-        EXPECT_EQ(ts.replyState, ReplyState::AwaitRegisters);
+        EXPECT_EQ(ts_.replyState, ReplyState::AwaitRegisters);
         EXPECT_EQ(directoryNames(), std::vector<std::string>{});
-        EXPECT_EQ(ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
+        EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
     }
     command(CommandUploadMonitor);
     for (int i = 0; i < 3; ++i) answerRead();
@@ -136,14 +135,14 @@ TEST_F(MonitorUpload, AFileThatCannotBeWrittenLeavesTheOldOne)
     writeFile("Upload.bin", OldFile);
     // A folder where the temporary file would go: it cannot be opened for writing.
     std::filesystem::create_directory("Upload.bin.part");
-    const char* previousName = uploadFileName;
-    uploadFileName = "Upload.bin";
+    const char* previousName = target_.uploadFileName;
+    target_.uploadFileName = "Upload.bin";
     command(CommandUploadMonitor);
     for (int i = 0; i < UploadFrames; ++i) answerRead();
-    uploadFileName = previousName;
+    target_.uploadFileName = previousName;
     EXPECT_EQ(readFile("Upload.bin"), OldFile);
-    EXPECT_EQ(ts.replyState, ReplyState::Idle);
-    EXPECT_EQ(ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+    EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
     EXPECT_TRUE(platform_.dialogs.empty());
 }
 } // namespace

@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "flash/flash_image.h"
 #include "flash/programming.h"
 #include "link/frames.h"
-#include "link/target_state.h"
 #include "resources/resource_ids.h"
 #include "tests/flash/flash_fixture.h"
 
 namespace {
-TargetState& ts = targetState;
 const char* Done = "E0 00 3E";
 
 struct Range {
@@ -25,11 +22,11 @@ struct Range {
 
 uint8_t patternByte(unsigned address) { return static_cast<uint8_t>(address * 7 + 3); }
 
-void fillImage(const std::vector<Range>& ranges)
+void fillImage(FlashImage& image, const std::vector<Range>& ranges)
 {
     for (const Range& range : ranges) {
         for (unsigned a = range.first; a < range.first + range.count; ++a) {
-            flashImage.cells[a] = PresentCell | patternByte(a);
+            image.cells[a] = PresentCell | patternByte(a);
         }
     }
 }
@@ -55,7 +52,7 @@ protected:
         const int count = head[3] + 1;
         const Bytes data = peer_.receive(static_cast<size_t>(count));
         for (size_t i = 0; i < data.size(); ++i) {
-            EXPECT_EQ(PresentCell | data[i], flashImage.cells[address + i]) << "at " << address + i;
+            EXPECT_EQ(PresentCell | data[i], target_.flashImage.cells[address + i]) << "at " << address + i;
         }
         return blockName(address, static_cast<int>(data.size()));
     }
@@ -64,7 +61,7 @@ protected:
     std::vector<std::string> programToTheEnd()
     {
         std::vector<std::string> frames;
-        while (ts.replyState == ReplyState::Programming && frames.size() < 100) {
+        while (ts_.replyState == ReplyState::Programming && frames.size() < 100) {
             frames.push_back(nextFrame());
             reply(Done);
         }
@@ -103,13 +100,13 @@ TEST_F(Programming, TheWalkNeverCrossesAGapAPageOr256Bytes)
         {"all of C000-FFFF", {{0xC000, 0x4000}}, wholeHighPage()},
     };
     for (const Walk& walk : walks) {
-        resetFlashImage(flashImage);
-        fillImage(walk.present);
+        resetFlashImage(target_.flashImage);
+        fillImage(target_.flashImage, walk.present);
         std::vector<std::string> frames;
-        while (sendNextProgrammingFrame() == 1 && frames.size() < 100) frames.push_back(nextFrame());
+        while (sendNextProgrammingFrame(target_) == 1 && frames.size() < 100) frames.push_back(nextFrame());
         EXPECT_EQ(frames, walk.frames) << walk.what;
-        EXPECT_EQ(flashImage.programmingCursor, FlashCellCount) << walk.what;
-        EXPECT_EQ(sendNextProgrammingFrame(), 0) << walk.what;
+        EXPECT_EQ(target_.flashImage.programmingCursor, FlashCellCount) << walk.what;
+        EXPECT_EQ(sendNextProgrammingFrame(target_), 0) << walk.what;
         EXPECT_EQ(sent(), "") << walk.what;
     }
 }
@@ -121,15 +118,15 @@ TEST_F(Programming, PageForCellSelectsOnlyWhenAsked)
         uint8_t page;
     } cells[] = {{0x0000, 0x3E}, {0x7FFF, 0x3E}, {0x8000, 0x3C}, {0xBFFF, 0x3C}, {0xC000, 0x3F}, {0xFFFF, 0x3F}};
     for (const auto& entry : cells) {
-        flashImage.programmingPage = 0;
-        selectedPage() = 0x3D;
-        EXPECT_TRUE(pageForCell(entry.cell, false));
-        EXPECT_EQ(flashImage.programmingPage, 0);
-        EXPECT_EQ(selectedPage(), 0x3D);
-        EXPECT_TRUE(pageForCell(entry.cell, true));
-        EXPECT_EQ(flashImage.programmingPage, entry.page);
-        EXPECT_EQ(selectedPage(), entry.page);
-        EXPECT_FALSE(pageForCell(entry.cell, false));
+        target_.flashImage.programmingPage = 0;
+        selectedPage(frames_) = 0x3D;
+        EXPECT_TRUE(pageForCell(target_, entry.cell, false));
+        EXPECT_EQ(target_.flashImage.programmingPage, 0);
+        EXPECT_EQ(selectedPage(frames_), 0x3D);
+        EXPECT_TRUE(pageForCell(target_, entry.cell, true));
+        EXPECT_EQ(target_.flashImage.programmingPage, entry.page);
+        EXPECT_EQ(selectedPage(frames_), entry.page);
+        EXPECT_FALSE(pageForCell(target_, entry.cell, false));
     }
 }
 
@@ -157,11 +154,11 @@ TEST_F(Programming, ProgramsFilesMadeByObjcopyAndSrecCat)
         platform_.dialogs.clear();
 
         command(CommandProgram);
-        EXPECT_EQ(ts.replyState, ReplyState::Programming) << tool.tool;
+        EXPECT_EQ(ts_.replyState, ReplyState::Programming) << tool.tool;
         const std::vector<std::string> frames = programToTheEnd();
         EXPECT_EQ(frames, std::vector<std::string>(std::begin(ToolFrames), std::end(ToolFrames))) << tool.tool;
         EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone}) << tool.tool;
-        EXPECT_EQ(ts.replyState, ReplyState::Idle) << tool.tool;
+        EXPECT_EQ(ts_.replyState, ReplyState::Idle) << tool.tool;
         EXPECT_EQ(sent(), "") << tool.tool;
     }
 }
@@ -177,16 +174,16 @@ TEST_F(Programming, ARejectedOrMissingFileGetsItsNoticeAndSendsNothing)
     writeFile("ETHERNET.s19", corrupted);
 
     for (int commandId : {CommandProgram, CommandDeleteAndProgram}) {
-        flashImage.cells[0xC000] = 0x8041;
-        ts.replyState = ReplyState::AwaitMemoryDump;
+        target_.flashImage.cells[0xC000] = 0x8041;
+        ts_.replyState = ReplyState::AwaitMemoryDump;
         platform_.dialogs.clear();
         command(commandId);
         EXPECT_EQ(dialogIds(), std::vector<int>{DialogFileError});
         EXPECT_EQ(lastNoticeText(), "ETHERNET.s19, line 3: the checksum does not match.");
         EXPECT_EQ(sent(), "");
-        EXPECT_EQ(ts.replyState, ReplyState::AwaitMemoryDump);
-        EXPECT_EQ(flashImage.cells[0xC000], 0);
-        EXPECT_EQ(ts.programAfterErase, 0);
+        EXPECT_EQ(ts_.replyState, ReplyState::AwaitMemoryDump);
+        EXPECT_EQ(target_.flashImage.cells[0xC000], 0);
+        EXPECT_EQ(target_.programAfterErase, 0);
     }
 
     std::filesystem::remove("ETHERNET.s19");
@@ -202,7 +199,7 @@ TEST_F(Programming, AnEmptyImageEndsAtOnce)
     command(CommandProgram);
     EXPECT_EQ(sent(), "");
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});
-    EXPECT_EQ(ts.replyState, ReplyState::Idle);
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
 }
 
 TEST_F(Programming, RepliesOtherThanDoneEndOrHoldIt)
@@ -214,24 +211,24 @@ TEST_F(Programming, RepliesOtherThanDoneEndOrHoldIt)
     // Another status, an unknown first byte and a tail without its prompt: nothing.
     reply("E0 01 3E 41 E0 00 00");
     EXPECT_EQ(sent(), "");
-    EXPECT_EQ(ts.replyState, ReplyState::Programming);
+    EXPECT_EQ(ts_.replyState, ReplyState::Programming);
     reply(Done);
     EXPECT_EQ(sent(), "A8 10 00 01 86 12");
 
     // An error code ends programming at its first byte; the rest is dropped in Idle.
     reply("E3");
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadError});
-    EXPECT_EQ(ts.replyState, ReplyState::Idle);
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
     reply("00 3E");
     EXPECT_EQ(sent(), "");
-    EXPECT_EQ(replyCount, 0);
+    EXPECT_EQ(target_.replyCount, 0);
 
     // A stop report leaves programming without a notice.
     command(CommandProgram);
     EXPECT_EQ(sent(), "A2 00 30 3E");
     reply("E0 08 3E");
     EXPECT_EQ(sent(), "A9");
-    EXPECT_EQ(ts.replyState, ReplyState::AwaitStopRegisters);
+    EXPECT_EQ(ts_.replyState, ReplyState::AwaitStopRegisters);
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadError});
 }
 } // namespace

@@ -87,18 +87,18 @@ TEST_F(SRecordLoader, LoadsEveryWellFormedFile)
     };
     for (const GoodFile& file : files) {
         writeFile("good.s19", file.contents);
-        flashImage.cells[0x4444] = 0x8011; // a load never merges with the one before
-        flashImage.programmingCursor = 0x1234;
-        flashImage.programmingPage = 0x3F;
+        target_.flashImage.cells[0x4444] = 0x8011; // a load never merges with the one before
+        target_.flashImage.programmingCursor = 0x1234;
+        target_.flashImage.programmingPage = 0x3F;
         SRecordError error;
-        ASSERT_TRUE(loadSRecords("good.s19", flashImage, error)) << file.what;
+        ASSERT_TRUE(loadSRecords("good.s19", target_.flashImage, error)) << file.what;
         EXPECT_EQ(error.fault, SRecordFault::None) << file.what;
-        EXPECT_EQ(presentCells(flashImage), file.present) << file.what;
+        EXPECT_EQ(presentCells(target_.flashImage), file.present) << file.what;
         for (const Cell& cell : file.cells) {
-            EXPECT_EQ(flashImage.cells[cell.address], cell.value) << file.what << " at " << cell.address;
+            EXPECT_EQ(target_.flashImage.cells[cell.address], cell.value) << file.what << " at " << cell.address;
         }
-        EXPECT_EQ(flashImage.programmingCursor, 0) << file.what;
-        EXPECT_EQ(flashImage.programmingPage, 0) << file.what;
+        EXPECT_EQ(target_.flashImage.programmingCursor, 0) << file.what;
+        EXPECT_EQ(target_.flashImage.programmingPage, 0) << file.what;
     }
 }
 
@@ -137,16 +137,16 @@ TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
     };
     for (const BadFile& file : files) {
         writeFile("bad.s19", file.contents);
-        flashImage.programmingCursor = 0x1234;
-        flashImage.programmingPage = 0x3F;
+        target_.flashImage.programmingCursor = 0x1234;
+        target_.flashImage.programmingPage = 0x3F;
         SRecordError error;
-        EXPECT_FALSE(loadSRecords("bad.s19", flashImage, error)) << file.what;
+        EXPECT_FALSE(loadSRecords("bad.s19", target_.flashImage, error)) << file.what;
         EXPECT_EQ(error.fault, file.fault) << file.what;
         EXPECT_EQ(error.line, file.line) << file.what;
         EXPECT_EQ(error.recordType, file.type) << file.what;
-        EXPECT_EQ(presentCells(flashImage), 0) << file.what; // not even the good records before
-        EXPECT_EQ(flashImage.programmingCursor, 0x1234) << file.what;
-        EXPECT_EQ(flashImage.programmingPage, 0x3F) << file.what;
+        EXPECT_EQ(presentCells(target_.flashImage), 0) << file.what; // not even the good records before
+        EXPECT_EQ(target_.flashImage.programmingCursor, 0x1234) << file.what;
+        EXPECT_EQ(target_.flashImage.programmingPage, 0x3F) << file.what;
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(SRecordLoader, ReadsIntoTheImageItIsGivenFromAnyPath)
     ASSERT_TRUE(loadSRecords("code/monitor.s19", other, error));
     EXPECT_EQ(other.cells[0xF800], 0x80CF);
     EXPECT_EQ(presentCells(other), 3);
-    EXPECT_EQ(presentCells(flashImage), 0);
+    EXPECT_EQ(presentCells(target_.flashImage), 0);
 
     EXPECT_FALSE(loadSRecords("code/missing.s19", other, error));
     EXPECT_EQ(error.fault, SRecordFault::CannotOpen);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "link/frames.h"
-#include "link/target_state.h"
+#include "link/target.h"
 #include "tests/support/pty_peer.h"
 
 namespace {
@@ -13,7 +13,7 @@ std::string bytesOf(const uint8_t (&frame)[N])
 
 TEST(Frames, ConstantAndStartContents)
 {
-    resetFrames();
+    Frames frames;
     const std::pair<std::string, std::string> table[] = {
         {bytesOf(WakeUpByte), "0D"},
         {bytesOf(RunFrame), "B1"},
@@ -28,23 +28,23 @@ TEST(Frames, ConstantAndStartContents)
         {bytesOf(ReadPageFrame), "A1 00 30"},
         {bytesOf(BreakpointControlFrame), "A2 00 28 0C"},
         {bytesOf(BreakpointArmFrame), "A2 00 20 E0"},
-        {bytesOf(ReadByteFrame), "A1 00 00"},
-        {bytesOf(PartIdFrame), "A3 00 00"},
-        {bytesOf(BreakpointAddressFrame), "A4 00 26 00 00"},
-        {bytesOf(BankSelectFrame), "A2 00 30 00"},
-        {bytesOf(WriteByteFrame), "A2 00 D2 00"},
-        {bytesOf(PageSelectFrame), "A2 00 30 3C"},
-        {bytesOf(ReadBlockFrame), "A7 00 00 63"},
+        {bytesOf(frames.ReadByteFrame), "A1 00 00"},
+        {bytesOf(frames.PartIdFrame), "A3 00 00"},
+        {bytesOf(frames.BreakpointAddressFrame), "A4 00 26 00 00"},
+        {bytesOf(frames.BankSelectFrame), "A2 00 30 00"},
+        {bytesOf(frames.WriteByteFrame), "A2 00 D2 00"},
+        {bytesOf(frames.PageSelectFrame), "A2 00 30 3C"},
+        {bytesOf(frames.ReadBlockFrame), "A7 00 00 63"},
     };
     for (const auto& [actual, expected] : table) EXPECT_EQ(actual, expected);
-    EXPECT_EQ(WriteBlockFrame[0], 0xA8);
-    EXPECT_EQ(selectedPage(), 0x3C);
+    EXPECT_EQ(frames.WriteBlockFrame[0], 0xA8);
+    EXPECT_EQ(selectedPage(frames), 0x3C);
 }
 
 TEST(Frames, SetFrameAddressAddsCodeByteIndexAndWraps)
 {
-    resetFrames();
-    resetTargetState();
+    Target target;
+    Frames& frames = target.frames;
     const struct {
         uint8_t source[2];
         int index;
@@ -56,9 +56,9 @@ TEST(Frames, SetFrameAddressAddsCodeByteIndexAndWraps)
         {{0x12, 0xFF}, 1, "A1 13 00"},
     };
     for (const auto& row : table) {
-        targetState.codeByteIndex = row.index;
-        setFrameAddress(ReadByteFrame, row.source);
-        EXPECT_EQ(bytesOf(ReadByteFrame), row.expected);
+        target.targetState.codeByteIndex = row.index;
+        setFrameAddress(target, frames.ReadByteFrame, row.source);
+        EXPECT_EQ(bytesOf(frames.ReadByteFrame), row.expected);
     }
 }
 } // namespace

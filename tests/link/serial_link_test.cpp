@@ -28,7 +28,7 @@ protected:
         link = openSerialLinkAt(peer.devicePath().c_str());
         ASSERT_NE(link, InvalidSerialLink) << serialOpenError();
     }
-    void TearDown() override { ::close(link); }
+    void TearDown() override { closeSerialLink(link); }
     PtyPeer peer;
     SerialLink link = InvalidSerialLink;
 };

@@ -1,29 +1,23 @@
 #include "tests/support/link_fixture.h"
 
-#include <unistd.h>
-
-#include "app/main_loop.h"
 #include "app/main_window_proc.h"
-#include "link/frames.h"
+#include "app/outcome_notices.h"
+#include "link/reply_parser.h"
 #include "link/serial_link.h"
-#include "link/target_state.h"
-#include "views/code_listing.h"
 
 void LinkFixture::SetUp()
 {
-    resetTargetState();
-    resetFrames();
-    resetMainLoop();
-    resetInstructionDecoder(listingDecoder);
-    serialLink = openSerialLinkAt(peer_.devicePath().c_str());
-    ASSERT_NE(serialLink, InvalidSerialLink) << serialOpenError();
-    platform_.createMainWindow("Harnox", "HARNOX", mainWindowProc);
+    target_.serialLink = openSerialLinkAt(peer_.devicePath().c_str());
+    ASSERT_NE(target_.serialLink, InvalidSerialLink) << serialOpenError();
+    target_.outcomeReceiver = [this](const Outcome& outcome) { showOutcome(target_, outcome); };
+    platform_.createMainWindow("Harnox", "HARNOX",
+                               [this](const Message& message) { return mainWindowProc(target_, message); });
 }
 
 void LinkFixture::TearDown()
 {
-    if (serialLink != InvalidSerialLink) ::close(serialLink);
-    serialLink = InvalidSerialLink;
+    closeSerialLink(target_.serialLink);
+    target_.serialLink = InvalidSerialLink;
 }
 
 void LinkFixture::reply(const char* hex) { reply(hexBytes(hex)); }
@@ -33,18 +27,21 @@ void LinkFixture::reply(const Bytes& bytes)
     peer_.send(bytes);
     // Every byte sent reaches the parser, however late the terminal hands it on.
     size_t taken = 0;
-    while (taken < bytes.size() && serialWaitReadable(serialLink, 2000)) {
-        while (takeReplyByte() >= 0) ++taken;
+    while (taken < bytes.size() && serialWaitReadable(target_.serialLink, 2000)) {
+        while (takeReplyByte(target_) >= 0) ++taken;
     }
 }
 
 void LinkFixture::pump()
 {
-    while (serialWaitReadable(serialLink, 30)) drainSerialLink();
+    while (serialWaitReadable(target_.serialLink, 30)) drainSerialLink(target_);
 }
 
 std::string LinkFixture::sent() { return hexString(peer_.receiveAll(30)); }
 
-void LinkFixture::command(int commandId) { mainWindowProc({MessageKind::Command, static_cast<uint32_t>(commandId)}); }
+void LinkFixture::command(int commandId)
+{
+    mainWindowProc(target_, {MessageKind::Command, static_cast<uint32_t>(commandId)});
+}
 
-void LinkFixture::key(uint32_t virtualKey) { mainWindowProc({MessageKind::KeyDown, virtualKey}); }
+void LinkFixture::key(uint32_t virtualKey) { mainWindowProc(target_, {MessageKind::KeyDown, virtualKey}); }

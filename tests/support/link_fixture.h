@@ -1,8 +1,11 @@
 #pragma once
-// A program with its records at their start values, its serial link opened on
-// a pseudo-terminal whose far end the test plays, and the scripted platform.
+// A fresh target, its serial link opened on a pseudo-terminal whose far end
+// the test plays, its outcomes shown as the window shows them, and the
+// scripted platform.
 
 #include <gtest/gtest.h>
+
+#include "flash/flash_target.h"
 
 #include "tests/support/pty_peer.h"
 #include "tests/support/scripted_platform.h"
@@ -25,4 +28,7 @@ protected:
 
     ScriptedPlatform platform_;
     PtyPeer peer_;
+    FlashTarget target_;
+    TargetState& ts_ = target_.targetState;
+    Frames& frames_ = target_.frames;
 };

@@ -3,37 +3,32 @@
 
 #include <cstring>
 
-#include "link/target_state.h"
+#include "link/target.h"
 #include "tests/support/scripted_platform.h"
 #include "views/code_listing.h"
 #include "views/memory_dump.h"
 #include "views/register_view.h"
 
 namespace {
-TargetState& ts = targetState;
 
 class Views : public ::testing::Test {
 protected:
-    void SetUp() override
+    std::vector<PaintedText> paint(void (*view)(const Target&, PaintContext&))
     {
-        resetTargetState();
-        resetInstructionDecoder(listingDecoder);
-    }
-
-    std::vector<PaintedText> paint(void (*view)(PaintContext&))
-    {
-        view(platform.beginPaint());
+        view(target_, platform.beginPaint());
         return platform.paintings.back();
     }
 
     void setRegisters(const RegisterBlock& now, const RegisterBlock& before)
     {
-        ts.registers = now;
-        ts.previousRegisters = before;
-        ts.registersValid = 1;
+        ts_.registers = now;
+        ts_.previousRegisters = before;
+        ts_.registersValid = 1;
     }
 
     ScriptedPlatform platform;
+    Target target_;
+    TargetState& ts_ = target_.targetState;
 };
 
 TEST_F(Views, NothingBeforeTheFirstRegisterBlock)
@@ -46,8 +41,8 @@ TEST_F(Views, NothingBeforeTheFirstRegisterBlock)
 TEST_F(Views, RegistersFromZerosAreGreenWhereNonzero)
 {
     setRegisters({{0x3F, 0x80, 0x40, 0x93, 0x00, 0x00, 0x00, 0x01, 0x12, 0x00, 0xD0}}, {});
-    ts.currentPage = 0x3C;
-    std::strcpy(pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
+    ts_.currentPage = 0x3C;
+    std::strcpy(target_.pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
     const auto texts = paint(paintRegisterView);
     const struct {
         const char* text;
@@ -77,7 +72,7 @@ TEST_F(Views, FlagMarkersAndThePageOutsideThePcColour)
     RegisterBlock b = a;
     b.bytes[CcrOffset] = 0x90;
     setRegisters(a, b);
-    ts.currentPage = 0x3E; // a new page, the same PC
+    ts_.currentPage = 0x3E; // a new page, the same PC
     auto texts = paint(paintRegisterView);
     EXPECT_EQ(texts[5].text, "CCR = 0xD0   S ^ h I n z v c");
     EXPECT_EQ(texts[5].background, Green);
@@ -102,11 +97,11 @@ TEST_F(Views, FlagMarkersAndThePageOutsideThePcColour)
 
 TEST_F(Views, ListingOfOneHundredNops)
 {
-    std::memset(ts.listingBytes, 0xA7, DataBlockSize);
-    ts.listingCount = 100;
-    ts.listingAddress[0] = 0x40;
-    ts.listingAddress[1] = 0x00;
-    std::strcpy(pcDecoder.instructionText, "kept");
+    std::memset(ts_.listingBytes, 0xA7, DataBlockSize);
+    ts_.listingCount = 100;
+    ts_.listingAddress[0] = 0x40;
+    ts_.listingAddress[1] = 0x00;
+    std::strcpy(target_.pcDecoder.instructionText, "kept");
     const auto texts = paint(paintCodeListing);
     ASSERT_EQ(texts.size(), 32u);
     EXPECT_EQ(texts[0].text, "NOP       4000");
@@ -114,16 +109,16 @@ TEST_F(Views, ListingOfOneHundredNops)
     EXPECT_EQ(texts[31].text, "NOP       401F");
     EXPECT_EQ(texts[31].y, 516);
     EXPECT_EQ(texts[31].x, 500);
-    EXPECT_STREQ(pcDecoder.instructionText, "kept");
+    EXPECT_STREQ(target_.pcDecoder.instructionText, "kept");
 }
 
 TEST_F(Views, ListingEndsBeforeAnInstructionReachingOffset89)
 {
     for (int i = 0; i + 5 <= DataBlockSize; i += 5) {
         const uint8_t brclr[5] = {0x1F, 0x12, 0x34, 0x01, 0xFC};
-        std::memcpy(&ts.listingBytes[i], brclr, 5);
+        std::memcpy(&ts_.listingBytes[i], brclr, 5);
     }
-    ts.listingCount = 100;
+    ts_.listingCount = 100;
     const auto texts = paint(paintCodeListing);
     ASSERT_EQ(texts.size(), 17u);
     EXPECT_EQ(texts[16].text, "BRCLR 12 34 01 FC      0050");
@@ -131,27 +126,28 @@ TEST_F(Views, ListingEndsBeforeAnInstructionReachingOffset89)
 
 TEST_F(Views, ListingAddressesWrapAt0x10000)
 {
-    std::memset(ts.listingBytes, 0xA7, DataBlockSize);
-    ts.listingCount = 100;
-    ts.listingAddress[0] = 0xFF;
-    ts.listingAddress[1] = 0xF0;
+    std::memset(ts_.listingBytes, 0xA7, DataBlockSize);
+    ts_.listingCount = 100;
+    ts_.listingAddress[0] = 0xFF;
+    ts_.listingAddress[1] = 0xF0;
     const auto texts = paint(paintCodeListing);
     EXPECT_EQ(texts[0x20 - 1].text.substr(10), "000F");
-    EXPECT_EQ(buildListingLine(0x20), 0x21);
-    EXPECT_STREQ(listingDecoder.instructionText, "NOP       0010");
+    InstructionDecoder decoder{};
+    EXPECT_EQ(buildListingLine(ts_, decoder, 0x20), 0x21);
+    EXPECT_STREQ(decoder.instructionText, "NOP       0010");
 }
 
 TEST_F(Views, DumpRowsOfFortyBytes)
 {
-    for (int i = 0; i < DataBlockSize; ++i) ts.dumpBytes[i] = static_cast<uint8_t>(i);
-    ts.dumpCount = 7;
+    for (int i = 0; i < DataBlockSize; ++i) ts_.dumpBytes[i] = static_cast<uint8_t>(i);
+    ts_.dumpCount = 7;
     auto texts = paint(paintMemoryDump);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "00 01 02 03 04 05 06 ");
     EXPECT_EQ(texts[0].x, 20);
     EXPECT_EQ(texts[0].y, 500);
 
-    ts.dumpCount = 100;
+    ts_.dumpCount = 100;
     texts = paint(paintMemoryDump);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text.size(), 120u);

@@ -20,7 +20,6 @@
 #include "app/main_window_proc.h"
 #include "link/frames.h"
 #include "link/serial_link.h"
-#include "link/target_state.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_fixed_font.h"
 #include "platform/qt/qt_platform.h"
@@ -29,15 +28,14 @@
 #include "tests/window/offscreen_window.h"
 
 namespace {
-TargetState& ts = targetState;
 
 QtPlatform& qtPlatform() { return offscreenPlatform(); }
 
-unsigned pc() { return ts.registers.bytes[PcOffset] << 8 | ts.registers.bytes[PcOffset + 1]; }
-unsigned sp() { return ts.registers.bytes[SpOffset] << 8 | ts.registers.bytes[SpOffset + 1]; }
-
 class DemoSession : public OffscreenWindow {
 protected:
+    unsigned pc() const { return ts_.registers.bytes[PcOffset] << 8 | ts_.registers.bytes[PcOffset + 1]; }
+    unsigned sp() const { return ts_.registers.bytes[SpOffset] << 8 | ts_.registers.bytes[SpOffset + 1]; }
+
     void SetUp() override
     {
         OffscreenWindow::SetUp();
@@ -53,11 +51,11 @@ protected:
         ASSERT_TRUE(board_->started()) << simBinaryPath();
         board_->closeTerminal();
         // The board lifts the exclusive mode its first client left a moment later.
-        for (int attempt = 0; attempt < 100 && serialLink == InvalidSerialLink; ++attempt) {
-            serialLink = openSerialLinkAt(board_->devicePath().c_str());
-            if (serialLink == InvalidSerialLink) ::usleep(20000);
+        for (int attempt = 0; attempt < 100 && target_.serialLink == InvalidSerialLink; ++attempt) {
+            target_.serialLink = openSerialLinkAt(board_->devicePath().c_str());
+            if (target_.serialLink == InvalidSerialLink) ::usleep(20000);
         }
-        ASSERT_NE(serialLink, InvalidSerialLink) << serialOpenError();
+        ASSERT_NE(target_.serialLink, InvalidSerialLink) << serialOpenError();
 
         // The user at the dialogs: notices are read and closed, the
         // BreakPoint dialog gets the end of the demo's pass.
@@ -69,8 +67,8 @@ protected:
     void TearDown() override
     {
         watcher_.stop();
-        ::close(serialLink);
-        serialLink = InvalidSerialLink;
+        closeSerialLink(target_.serialLink);
+        target_.serialLink = InvalidSerialLink;
         board_.reset();
         OffscreenWindow::TearDown();
         std::filesystem::current_path(previousFolder_);
@@ -98,14 +96,14 @@ protected:
                 if (item->text() == text) item->trigger();
             }
         }
-        runMainLoopPass();
+        runMainLoopPass(target_);
     }
 
     void pressF11()
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
         QApplication::sendEvent(qtPlatform().mainWindow(), &press);
-        runMainLoopPass();
+        runMainLoopPass(target_);
     }
 
     // Main-loop passes until `done` holds, for at most 20 seconds.
@@ -114,7 +112,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            runMainLoopPass();
+            runMainLoopPass(target_);
         }
         return true;
     }
@@ -122,8 +120,8 @@ protected:
     // A stop sequence has run to its repaint.
     bool stoppedAt(unsigned address)
     {
-        return ts.replyState == ReplyState::Idle && ts.registersValid && pc() == address &&
-               pcDecoder.instructionText[0] != '\0' && ts.codeByteIndex == 0;
+        return ts_.replyState == ReplyState::Idle && ts_.registersValid && pc() == address &&
+               target_.pcDecoder.instructionText[0] != '\0' && ts_.codeByteIndex == 0;
     }
 
     // The share of pure green behind the register line at row `y`.
@@ -138,6 +136,7 @@ protected:
         return static_cast<double>(green) / (line.width() * line.height());
     }
 
+    TargetState& ts_ = target_.targetState;
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
     std::unique_ptr<SimProcess> board_;
@@ -147,42 +146,42 @@ protected:
 
 TEST_F(DemoSession, ProgramResetStepAndRunToABreakpoint)
 {
-    sendFrame(WakeUpByte);
-    ASSERT_TRUE(runUntil([] { return ts.registersValid && ts.replyState == ReplyState::Idle; }));
+    sendFrame(target_, WakeUpByte);
+    ASSERT_TRUE(runUntil([this] { return ts_.registersValid && ts_.replyState == ReplyState::Idle; }));
 
     menu("Program");
     ASSERT_TRUE(runUntil([this] { return !notices_.empty(); }));
     EXPECT_EQ(notices_.back(), "Download Successfully Terminated");
 
     // Reset: the board starts at its reset vector, the demo's entry.
-    pcDecoder.instructionText[0] = '\0';
+    target_.pcDecoder.instructionText[0] = '\0';
     menu("Reset");
     ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4093); }));
-    EXPECT_EQ(ts.registers.bytes[CcrOffset], 0xD0);
-    EXPECT_STREQ(pcDecoder.instructionText, "LDS #3F 80 [ CF 3F 80 ]");
+    EXPECT_EQ(ts_.registers.bytes[CcrOffset], 0xD0);
+    EXPECT_STREQ(target_.pcDecoder.instructionText, "LDS #3F 80 [ CF 3F 80 ]");
 
     pressF11();
     ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4096); }));
     EXPECT_EQ(sp(), 0x3F80u);
-    EXPECT_STREQ(pcDecoder.instructionText, "LDY #0000 [ CD 00 00 ]");
+    EXPECT_STREQ(target_.pcDecoder.instructionText, "LDY #0000 [ CD 00 00 ]");
     EXPECT_GT(greenBehindLine(50), 0.5); // SP changed
     EXPECT_GT(greenBehindLine(70), 0.5); // PC changed
 
     pressF11();
     ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4099); }));
-    EXPECT_STREQ(pcDecoder.instructionText, "STY 20 04 [ 7D 20 04 ]");
+    EXPECT_STREQ(target_.pcDecoder.instructionText, "STY 20 04 [ 7D 20 04 ]");
     EXPECT_EQ(greenBehindLine(50), 0.0); // SP did not change this time
 
     menu("Set Breakpoint");
-    ASSERT_TRUE(runUntil([] { return ts.replyState == ReplyState::Idle; }));
+    ASSERT_TRUE(runUntil([this] { return ts_.replyState == ReplyState::Idle; }));
     menu("Run");
     ASSERT_TRUE(runUntil([this] { return stoppedAt(0x40B2); }));
     // One pass over the squares 1, 4, ..., 64 leaves their sum in Y.
-    EXPECT_EQ(ts.registers.bytes[IyOffset] << 8 | ts.registers.bytes[IyOffset + 1], 204);
+    EXPECT_EQ(ts_.registers.bytes[IyOffset] << 8 | ts_.registers.bytes[IyOffset + 1], 204);
 
     menu("Read Registers");
     const size_t before = notices_.size();
-    ASSERT_TRUE(runUntil([] { return ts.replyState == ReplyState::Idle; }));
+    ASSERT_TRUE(runUntil([this] { return ts_.replyState == ReplyState::Idle; }));
     EXPECT_EQ(pc(), 0x40B2u);
     EXPECT_EQ(notices_.size(), before);
 }

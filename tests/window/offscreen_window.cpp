@@ -1,9 +1,7 @@
 #include "tests/window/offscreen_window.h"
 
-#include "app/main_loop.h"
 #include "app/main_window_proc.h"
-#include "link/frames.h"
-#include "link/target_state.h"
+#include "app/outcome_notices.h"
 
 QtPlatform& offscreenPlatform()
 {
@@ -13,18 +11,12 @@ QtPlatform& offscreenPlatform()
     return installQtPlatform(argc, argv);
 }
 
-void resetProgram()
-{
-    resetTargetState();
-    resetFrames();
-    resetMainLoop();
-    installPlatform(&offscreenPlatform());
-}
-
 void OffscreenWindow::SetUp()
 {
-    resetProgram();
-    ASSERT_TRUE(offscreenPlatform().createMainWindow("Harnox", "HARNOX", mainWindowProc));
+    installPlatform(&offscreenPlatform());
+    target_.outcomeReceiver = [this](const Outcome& outcome) { showOutcome(target_, outcome); };
+    ASSERT_TRUE(offscreenPlatform().createMainWindow(
+        "Harnox", "HARNOX", [this](const Message& message) { return mainWindowProc(target_, message); }));
     offscreenPlatform().showMainWindow();
 }
 

@@ -1,21 +1,21 @@
 #pragma once
-// The program's records at their start values and its main window on Qt's
-// offscreen platform, for the tests of the real window.
+// A fresh target and its main window on Qt's offscreen platform, for the
+// tests of the real window.
 
 #include <gtest/gtest.h>
 
+#include "flash/flash_target.h"
 #include "platform/qt/qt_platform.h"
 
 // The one Qt platform of the test process, installed.
 QtPlatform& offscreenPlatform();
 
-// Records reset; the window created and shown, and destroyed afterwards.
+// The window created on the fixture's target and shown, destroyed afterwards;
+// the target's outcomes shown as the window shows them.
 class OffscreenWindow : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-};
 
-// Records reset and the platform installed, but no window: the test's
-// program makes its own.
-void resetProgram();
+    FlashTarget target_;
+};

@@ -15,14 +15,12 @@
 #include "tests/window/offscreen_window.h"
 
 namespace {
-TargetState& ts = targetState;
-
 QLineEdit* edit(QtDialog& dialog, int id) { return static_cast<QLineEdit*>(dialog.item(id)); }
 
 class ValueDialogsInTheWindow : public OffscreenWindow {
 protected:
     // Runs the dialog; once it is up, `user` works it through the keyboard.
-    int run(int id, DialogProcedure procedure, const std::function<void(QtDialog&)>& user)
+    int run(int id, ValueDialogProcedure procedure, const std::function<void(QtDialog&)>& user)
     {
         QTimer::singleShot(0, [user] {
             auto* dialog = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
@@ -32,8 +30,14 @@ protected:
             user(*dialog);
             if (dialog->isVisible()) dialog->done(-2);
         });
-        return offscreenPlatform().runDialog(id, procedure, nullptr);
+        return offscreenPlatform().runDialog(
+            id, [this, procedure](DialogHandle dialog, DialogEvent event, int controlId) {
+                return procedure(ts, dialog, event, controlId);
+            },
+            nullptr);
     }
+
+    TargetState& ts = target_.targetState;
 };
 
 TEST_F(ValueDialogsInTheWindow, WriteByteStartsInValueAndStoresOnEnter)

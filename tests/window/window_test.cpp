@@ -11,11 +11,9 @@
 #include <unistd.h>
 
 #include "app/entry.h"
-#include "app/main_loop.h"
 #include "app/main_window_proc.h"
-#include "link/frames.h"
+#include "link/reply_parser.h"
 #include "link/serial_link.h"
-#include "link/target_state.h"
 #include "platform/qt/qt_fixed_font.h"
 #include "platform/qt/qt_platform.h"
 #include "tests/support/pty_peer.h"
@@ -29,20 +27,20 @@ protected:
     void SetUp() override
     {
         OffscreenWindow::SetUp();
-        serialLink = openSerialLinkAt(peer.devicePath().c_str());
-        ASSERT_NE(serialLink, InvalidSerialLink);
+        target_.serialLink = openSerialLinkAt(peer.devicePath().c_str());
+        ASSERT_NE(target_.serialLink, InvalidSerialLink);
     }
     void TearDown() override
     {
-        ::close(serialLink);
-        serialLink = InvalidSerialLink;
+        closeSerialLink(target_.serialLink);
+        target_.serialLink = InvalidSerialLink;
         OffscreenWindow::TearDown();
     }
 
     void reply(const char* hex)
     {
         peer.send(hexBytes(hex));
-        while (serialWaitReadable(serialLink, 30)) drainSerialLink();
+        while (serialWaitReadable(target_.serialLink, 30)) drainSerialLink(target_);
     }
 
     // The pixels behind a text painted at (x, y): its character cells.
@@ -68,13 +66,13 @@ protected:
 
 TEST_F(Window, ChangedRegistersOnGreenAndTheInstructionOnWhite)
 {
-    mainWindowProc({MessageKind::KeyDown, VirtualKeyF11});
+    mainWindowProc(target_, {MessageKind::KeyDown, VirtualKeyF11});
     reply("E0 04 3E");
     reply("3F 80 40 93 00 00 00 00 00 00 D0 E0 00 3E");
     reply("3E E0 00 3E");
     reply("A7 E0 00 3E");
     EXPECT_EQ(hexString(peer.receiveAll()), "B2 A9 A1 00 30 A1 40 93");
-    EXPECT_STREQ(pcDecoder.instructionText, "NOP  [ A7 ]");
+    EXPECT_STREQ(target_.pcDecoder.instructionText, "NOP  [ A7 ]");
 
     // SP and PC changed, IY did not.
     const QImage sp = cells(200, 50, 12);
@@ -104,12 +102,7 @@ QAction* menuAction(const char* text)
 
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override { resetProgram(); }
-    void TearDown() override
-    {
-        ::close(serialLink);
-        serialLink = InvalidSerialLink;
-    }
+    void SetUp() override { installPlatform(&offscreenPlatform()); }
     PtyPeer peer;
 };
 
@@ -135,7 +128,7 @@ TEST_F(Program, EndsFromTheCloseBox)
 {
     QTimer::singleShot(100, [] { qtPlatform().mainWindow()->close(); });
     EXPECT_EQ(harnoxEntry(peer.devicePath().c_str()), 0);
-    EXPECT_EQ(targetState.quitRequested, 1);
+    EXPECT_EQ(qtPlatform().mainWindow(), nullptr);
     EXPECT_EQ(hexString(peer.receiveAll()), "0D");
 }
 } // namespace

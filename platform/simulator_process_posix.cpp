@@ -1,4 +1,4 @@
-#include "app/simulator_process.h"
+#include "platform/simulator_process.h"
 
 #include <cerrno>
 #include <climits>

@@ -12,17 +12,19 @@
 #include <vector>
 #include <unistd.h>
 
+#include <memory>
+
 #include "app/main_loop.h"
 #include "app/main_window_proc.h"
-#include "app/simulator_process.h"
+#include "app/outcome_notices.h"
 #include "cli/console_platform.h"
 #include "cli/progress_meter.h"
-#include "flash/flash_image.h"
+#include "flash/flash_target.h"
 #include "flash/programming.h"
 #include "flash/srecord_loader.h"
 #include "link/frames.h"
 #include "link/serial_link.h"
-#include "link/target_state.h"
+#include "platform/simulator_process.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -67,27 +69,24 @@ bool writeImage(const std::string& path)
 
 // The least time of programming the loaded image: the walk's frames, run
 // without a link, each with its reply tail, and the words the board programs.
-double leastProgrammingSeconds()
+double leastProgrammingSeconds(FlashTarget& target)
 {
-    const SerialLink saved = serialLink;
-    serialLink = InvalidSerialLink;
-    flashImage.programmingCursor = 0;
-    flashImage.programmingPage = 0;
+    const FlashImage& image = target.flashImage;
+    const uint8_t* block = target.frames.WriteBlockFrame;
     long lineBytes = 0;
     double programSeconds = 0;
-    for (uint8_t page = 0; sendNextProgrammingFrame() != 0; page = flashImage.programmingPage) {
-        if (flashImage.programmingPage != page) {
-            lineBytes += sizeof PageSelectFrame + TailBytes;
+    for (uint8_t page = 0; sendNextProgrammingFrame(target) != 0; page = image.programmingPage) {
+        if (image.programmingPage != page) {
+            lineBytes += sizeof target.frames.PageSelectFrame + TailBytes;
             continue;
         }
-        const long address = WriteBlockFrame[1] << 8 | WriteBlockFrame[2];
-        const long blockBytes = WriteBlockFrame[3] + 1;
+        const long address = block[1] << 8 | block[2];
+        const long blockBytes = block[3] + 1;
         lineBytes += 4 + blockBytes + TailBytes;
         const long end = address + blockBytes;
         const long flashBytes = end <= FlashStart ? 0 : address >= FlashStart ? blockBytes : end - FlashStart;
         programSeconds += static_cast<double>((flashBytes + 1) / 2) * WordProgramSeconds;
     }
-    serialLink = saved;
     return static_cast<double>(lineBytes) / LineBytesPerSecond + programSeconds;
 }
 
@@ -118,15 +117,23 @@ double timeCommandLine(const std::string& harnox, const std::string& device, std
     return seconds;
 }
 
-// The window's main loop with one message waiting at a time.
+// The window's main loop with one message waiting at a time, its procedure,
+// and the repaints and notices it asks for counted.
 class BenchPlatform final : public ConsolePlatform {
 public:
     bool pending = false;
     Message message{};
+    int repaints = 0;
+    int noticeId = 0;
     void post(Message m)
     {
         message = m;
         pending = true;
+    }
+    bool createMainWindow(const char*, const char*, WindowProcedure windowProcedure) override
+    {
+        procedure = std::move(windowProcedure);
+        return true;
     }
     bool peekMessage() override { return pending; }
     Message takeMessage() override
@@ -134,15 +141,25 @@ public:
         pending = false;
         return message;
     }
+    int dispatchMessage(const Message& m) override { return procedure(m); }
+    void repaintMainWindow() override { ++repaints; }
+    int runDialog(int dialogId, DialogProcedure, const char*) override
+    {
+        noticeId = dialogId;
+        return DialogOk;
+    }
+
+private:
+    WindowProcedure procedure;
 };
 
 // Passes until the line has been quiet for `quietSeconds`.
-void passUntilQuiet(double quietSeconds)
+void passUntilQuiet(FlashTarget& target, double quietSeconds)
 {
     double last = steadySeconds();
     while (steadySeconds() - last < quietSeconds) {
-        if (serialWaitReadable(serialLink, 0)) last = steadySeconds();
-        runMainLoopPass();
+        if (serialWaitReadable(target.serialLink, 0)) last = steadySeconds();
+        runMainLoopPass(target);
     }
 }
 
@@ -155,27 +172,31 @@ bool runWindowLoop(const std::string& device, const std::string& image, WindowFi
 {
     BenchPlatform platform;
     installPlatform(&platform);
-    platform.createMainWindow("Harnox", "HARNOX", mainWindowProc);
-    serialLink = openSerialLinkAt(device.c_str());
-    if (serialLink == InvalidSerialLink) return false;
-    sendFrame(WakeUpByte);
-    passUntilQuiet(0.3);
+    const auto window = std::make_unique<FlashTarget>();
+    FlashTarget& target = *window;
+    target.outcomeReceiver = [&target](const Outcome& outcome) { showOutcome(target, outcome); };
+    platform.createMainWindow("Harnox", "HARNOX",
+                              [&target](const Message& message) { return mainWindowProc(target, message); });
+    target.serialLink = openSerialLinkAt(device.c_str());
+    if (target.serialLink == InvalidSerialLink) return false;
+    sendFrame(target, WakeUpByte);
+    passUntilQuiet(target, 0.3);
 
-    programFileName = image.c_str();
+    target.programFileName = image.c_str();
     const double start = steadySeconds();
     platform.post({MessageKind::Command, static_cast<uint32_t>(CommandProgram)});
-    while (platform.noticeId == 0 && steadySeconds() - start < 120) runMainLoopPass();
+    while (platform.noticeId == 0 && steadySeconds() - start < 120) runMainLoopPass(target);
     figures.programSeconds = steadySeconds() - start;
     if (platform.noticeId != DialogDownloadDone) return false;
-    passUntilQuiet(0.2);
+    passUntilQuiet(target, 0.2);
 
     const int repaints = platform.repaints;
     const double stepStart = steadySeconds();
     platform.post({MessageKind::KeyDown, VirtualKeyF11});
-    while (platform.repaints == repaints && steadySeconds() - stepStart < 10) runMainLoopPass();
+    while (platform.repaints == repaints && steadySeconds() - stepStart < 10) runMainLoopPass(target);
     figures.stepSeconds = steadySeconds() - stepStart;
-    ::close(serialLink);
-    serialLink = InvalidSerialLink;
+    closeSerialLink(target.serialLink);
+    target.serialLink = InvalidSerialLink;
     return platform.repaints > repaints;
 }
 
@@ -196,11 +217,13 @@ int main()
     if (::mkdtemp(scratch) == nullptr) return 1;
     const std::string image = std::string(scratch) + "/bench.s19";
     SRecordError error{};
-    if (!writeImage(image) || !loadSRecords(image.c_str(), flashImage, error)) {
+    // A target without a link, for walking the image's frames.
+    const auto walk = std::make_unique<FlashTarget>();
+    if (!writeImage(image) || !loadSRecords(image.c_str(), walk->flashImage, error)) {
         std::fprintf(stderr, "harnox-bench: cannot write the image %s\n", image.c_str());
         return 1;
     }
-    const double least = leastProgrammingSeconds();
+    const double least = leastProgrammingSeconds(*walk);
     std::printf("image: %u bytes at %04X-%04X; least time to program: %.3f s\n", ImageBytes, ImageStart,
                 ImageStart + ImageBytes - 1, least);
 

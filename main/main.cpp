@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/entry.h"
-#include "app/simulator_process.h"
+#include "platform/simulator_process.h"
 #include "cli/command_line.h"
 #include "platform/qt/qt_platform.h"
 

@@ -1,0 +1,59 @@
+#include "app/outcome_notices.h"
+
+#include "flash/flash_commands.h"
+#include "flash/flash_target.h"
+#include "flash/monitor_upload.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+
+namespace {
+using Describe = void (*)(const FlashTarget& target, const Outcome& outcome, char* text, int size);
+
+struct NoticeRow {
+    Transaction transaction;
+    OutcomeKind kind;
+    int noticeId;
+    Describe describe; // the notice's message; null for the template's own text
+};
+
+// An outcome without a row (an upload that ends well or cannot write its
+// file) shows nothing.
+constexpr NoticeRow noticeRows[] = {
+    {Transaction::LoadFile, OutcomeKind::FileFault, DialogFileError, describeLoadFault},
+    {Transaction::Programming, OutcomeKind::Done, DialogDownloadDone, nullptr},
+    {Transaction::Programming, OutcomeKind::BoardError, DialogDownloadError, nullptr},
+    {Transaction::ProgramErase, OutcomeKind::Done, DialogProgramDeleted, nullptr},
+    {Transaction::ProgramErase, OutcomeKind::BoardError, DialogEraseError, nullptr},
+    {Transaction::ParameterBlockErase, OutcomeKind::Done, DialogParameterBlockDeleted, nullptr},
+    {Transaction::ParameterBlockErase, OutcomeKind::BoardError, DialogEraseError, nullptr},
+    {Transaction::Upload, OutcomeKind::BoardError, DialogUploadError, describeUploadFailure},
+};
+
+bool bringsData(Transaction transaction)
+{
+    switch (transaction) {
+    case Transaction::ReadRegisters:
+    case Transaction::StopSequence:
+    case Transaction::ListCode:
+    case Transaction::DisplayMemory:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void showOutcome(FlashTarget& target, const Outcome& outcome)
+{
+    if (bringsData(outcome.transaction)) {
+        requestRepaint();
+        return;
+    }
+    for (const NoticeRow& row : noticeRows) {
+        if (row.transaction != outcome.transaction || row.kind != outcome.kind) continue;
+        char message[512];
+        if (row.describe != nullptr) row.describe(target, outcome, message, sizeof message);
+        showNotice(row.noticeId, row.describe != nullptr ? message : nullptr);
+        return;
+    }
+}

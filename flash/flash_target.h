@@ -1,0 +1,32 @@
+#pragma once
+// A target with the flash sequences: the link's target, the image that
+// "Program" loads, and what the erase, programming and upload states keep
+// between two bytes.
+
+#include <cstdint>
+
+#include "flash/flash_image.h"
+#include "flash/monitor_upload.h"
+#include "link/target.h"
+
+struct FlashTarget : Target {
+    FlashImage flashImage{};
+    // "Delete Program and program new": programming follows the erase.
+    int32_t programAfterErase = 0;
+    UploadFile uploadFile;
+    // The file the FLASH menu programs and the file the upload replaces, in
+    // the current directory unless a front end names others.
+    const char* programFileName = "ETHERNET.s19";
+    const char* uploadFileName = "Monitor.bin";
+
+    // With the erase, programming and upload states registered.
+    FlashTarget();
+};
+
+// The flash states are registered only by a FlashTarget on itself, so a
+// target in one of them is one.
+FlashTarget& flashTargetOf(Target& target);
+
+// A flash sequence is over: the parser goes back to Idle, then the outcome
+// goes to whoever started the sequence.
+void endFlashTransaction(FlashTarget& target, const Outcome& outcome);

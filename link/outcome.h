@@ -1,0 +1,43 @@
+#pragma once
+// What a transaction or sequence that a command started came to. It goes to
+// whoever started it: the window makes a repaint or a notice of it, the
+// command line a message and an exit status.
+
+#include <cstdint>
+
+enum class Transaction : uint8_t {
+    // the debug transactions that end with data to show
+    ReadRegisters,
+    StopSequence, // registers, page and the instruction at PC after a stop report
+    ListCode,
+    DisplayMemory,
+    // the flash sequences and the upload
+    LoadFile, // the S-record file of "Program" and "Delete Program and program new"
+    Programming,
+    ProgramErase,
+    ParameterBlockErase,
+    Upload,
+};
+
+enum class OutcomeKind : uint8_t {
+    Done,
+    BoardError, // the board's error code, and where
+    FileFault,  // the file could not be read or written, or a record is bad
+};
+
+struct Outcome {
+    Transaction transaction;
+    OutcomeKind kind;
+    // BoardError: the error code; for an upload, the byte that came where
+    // the reply tail had another.
+    uint8_t code = 0;
+    // Programming: the block refused; Upload: the read whose reply failed.
+    uint16_t address = 0;
+    // An erase: the page.
+    uint8_t page = 0;
+    // Upload: the byte of the reply tail, from 0. LoadFile: the line, from 1.
+    int32_t position = 0;
+    // LoadFile: the loader's fault and the record type it rejected.
+    uint8_t fault = 0;
+    char recordType = 0;
+};

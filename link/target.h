@@ -1,0 +1,38 @@
+#pragma once
+// One target: what the commands, the reply parser, the views and the
+// sequences above them know of one board and the link to it. Every function
+// that works on a target is handed it.
+
+#include <cstdint>
+#include <functional>
+
+#include "decoder/instruction_decoder.h"
+#include "link/frames.h"
+#include "link/outcome.h"
+#include "link/reply_handlers.h"
+#include "link/serial_link.h"
+#include "link/target_state.h"
+
+constexpr int ReplyBufferSize = 100;
+
+struct Target {
+    TargetState targetState{};
+    // The decoder of the instruction at PC, fed by the stop sequence; its text
+    // is the register view's instruction line.
+    InstructionDecoder pcDecoder{};
+    Frames frames;
+    SerialLink serialLink = InvalidSerialLink;
+    // The bytes received and not yet consumed by the parser.
+    uint8_t replyBuffer[ReplyBufferSize]{};
+    int32_t replyCount = 0;
+    ReplyHandlers handlers;
+    // Where the outcomes go; unset, they go nowhere.
+    std::function<void(const Outcome&)> outcomeReceiver;
+
+    // With the debug states registered.
+    Target();
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+};
+
+void reportOutcome(Target& target, const Outcome& outcome);
