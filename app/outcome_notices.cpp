@@ -28,19 +28,6 @@ constexpr NoticeRow noticeRows[] = {
     {Transaction::ParameterBlockErase, OutcomeKind::BoardError, DialogEraseError, nullptr},
     {Transaction::Upload, OutcomeKind::BoardError, DialogUploadError, describeUploadFailure},
 };
-
-bool bringsData(Transaction transaction)
-{
-    switch (transaction) {
-    case Transaction::ReadRegisters:
-    case Transaction::StopSequence:
-    case Transaction::ListCode:
-    case Transaction::DisplayMemory:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 void showOutcome(FlashTarget& target, const Outcome& outcome)

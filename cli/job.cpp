@@ -25,26 +25,12 @@ bool settled(const Job& job, int minimumBytes)
            job.target.replyCount == 0 && lastBytesAreTail(job);
 }
 
-bool isFlashSequence(Transaction transaction)
-{
-    switch (transaction) {
-    case Transaction::LoadFile:
-    case Transaction::Programming:
-    case Transaction::ProgramErase:
-    case Transaction::ParameterBlockErase:
-    case Transaction::Upload:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A wait for a flash sequence ends with its outcome; any wait ends with an
 // outcome that is not done.
 void receiveOutcome(Job& job, const Outcome& outcome)
 {
     if (outcome.transaction == Transaction::StopSequence) ++job.stopSequences;
-    if (outcome.kind != OutcomeKind::Done || (job.awaitingOutcome && isFlashSequence(outcome.transaction))) {
+    if (outcome.kind != OutcomeKind::Done || (job.awaitingOutcome && !bringsData(outcome.transaction))) {
         job.outcomeArrived = true;
         job.outcome = outcome;
     }

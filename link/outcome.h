@@ -19,6 +19,9 @@ enum class Transaction : uint8_t {
     Upload,
 };
 
+// A debug transaction ends with data to show; the rest are flash sequences.
+inline bool bringsData(Transaction transaction) { return transaction <= Transaction::DisplayMemory; }
+
 enum class OutcomeKind : uint8_t {
     Done,
     BoardError, // the board's error code, and where
