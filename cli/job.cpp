@@ -8,6 +8,7 @@
 #include "link/frames.h"
 #include "link/reply_parser.h"
 #include "link/serial_link.h"
+#include "link/timed_steps.h"
 
 namespace {
 constexpr int PassMilliseconds = 50;
@@ -106,6 +107,7 @@ WaitEnd await(Job& job, int minimumBytes, const char* awaited)
 {
     double lastByteSeconds = steadySeconds();
     for (;;) {
+        runDueSteps(job.target);
         for (;;) {
             const int byte = takeReplyByte(job.target);
             if (byte < 0) break;
@@ -124,7 +126,7 @@ WaitEnd await(Job& job, int minimumBytes, const char* awaited)
         }
         const double left = job.options.timeoutSeconds - silent;
         const int pass = left * 1000 < PassMilliseconds ? static_cast<int>(left * 1000) + 1 : PassMilliseconds;
-        serialWaitReadable(job.target.serialLink, pass);
+        serialWaitReadable(job.target.serialLink, millisecondsToNextStep(job.target, pass));
     }
 }
 } // namespace

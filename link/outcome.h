@@ -26,6 +26,7 @@ enum class OutcomeKind : uint8_t {
     Done,
     BoardError, // the board's error code, and where
     FileFault,  // the file could not be read or written, or a record is bad
+    TimedOut,   // the board's reply did not come within the sequence's limit
 };
 
 struct Outcome {

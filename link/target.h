@@ -12,6 +12,7 @@
 #include "link/reply_handlers.h"
 #include "link/serial_link.h"
 #include "link/target_state.h"
+#include "link/timed_steps.h"
 
 constexpr int ReplyBufferSize = 100;
 
@@ -26,6 +27,7 @@ struct Target {
     uint8_t replyBuffer[ReplyBufferSize]{};
     int32_t replyCount = 0;
     ReplyHandlers handlers;
+    TimedSteps timedSteps;
     // Where the outcomes go; unset, they go nowhere.
     std::function<void(const Outcome&)> outcomeReceiver;
 

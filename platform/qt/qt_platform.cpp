@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <chrono>
-#include <thread>
 
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_paint_context.h"
@@ -108,9 +107,16 @@ void QtPlatform::focusItem(DialogHandle dialog, int itemId)
 
 void QtPlatform::endDialog(DialogHandle dialog, int result) { dialogFromHandle(dialog)->end(result); }
 
-void QtPlatform::pause(int milliseconds)
+void QtPlatform::setWindowTitle(const char* title)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    const QString text = QString::fromUtf8(title);
+    if (window_ && window_->windowTitle() != text) window_->setWindowTitle(text);
+}
+
+uint64_t QtPlatform::milliseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 QtMainWindow* QtPlatform::mainWindow() const { return window_.get(); }

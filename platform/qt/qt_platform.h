@@ -31,7 +31,8 @@ public:
     void focusItem(DialogHandle dialog, int itemId) override;
     void endDialog(DialogHandle dialog, int result) override;
 
-    void pause(int milliseconds) override;
+    void setWindowTitle(const char* title) override;
+    uint64_t milliseconds() override;
 
     // The main window and its client area, null while there is none.
     QtMainWindow* mainWindow() const;

@@ -95,6 +95,26 @@ TEST(ProgressMeter, ALineForEachTenthPassed)
     EXPECT_EQ(tenths(none, 1, 0), "verifying: 100% (0 of 0 bytes)\n");
 }
 
+// A bar shorter than the one before is drawn whole: the old line's last
+// characters are blanked.
+TEST(ProgressMeter, ARedrawBlanksWhatTheLastBarLeft)
+{
+    std::FILE* out = std::tmpfile();
+    ProgressMeter meter{};
+    startProgress(meter, ProgressStyle::Bar, out, "uploading", 2048);
+    const int drawn = meter.barLength;
+    meter.barLength = drawn + 5; // as after a longer "time left"
+    finishProgress(meter);
+    std::rewind(out);
+    char text[512] = "";
+    text[std::fread(text, 1, sizeof text - 1, out)] = '\0';
+    std::fclose(out);
+    const std::string written = text;
+    const std::string last = written.substr(written.rfind('\r') + 1);
+    EXPECT_EQ(last.size(), static_cast<size_t>(drawn + 5 + 1)) << last;
+    EXPECT_EQ(last.substr(static_cast<size_t>(drawn)), "     \n");
+}
+
 TEST(ProgressMeter, StyleFollowsTheStream)
 {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);

@@ -106,6 +106,11 @@ TEST(CommandLine, ProgressIsABarOnATerminalAndATenthALineElsewhere)
     EXPECT_NE(piped.err.find("programming: 100% (197 of 197 bytes)\n"), std::string::npos) << piped.err;
     EXPECT_NE(piped.err.find("verifying: 100% (197 of 197 bytes)\n"), std::string::npos) << piped.err;
     EXPECT_EQ(piped.err.find('\r'), std::string::npos);
+
+    // The erase names each page as it begins.
+    const HarnoxRun erase = runHarnox({"erase", "--simulate"});
+    ASSERT_EQ(erase.status, 0) << erase.err;
+    EXPECT_EQ(erase.err, "erasing page 3C\nerasing page 3E\nerasing page 3F\n");
 }
 
 TEST(CommandLine, ProgrammingFailures)
@@ -142,6 +147,8 @@ TEST(CommandLine, EraseEachWayAndAnEraseError)
         {{"--fault", "error:B8=E5"}, {"erase", "--parameter-block"}, 1,
          "the board answered the erase of page 3D with error E5"},
         {{"--fault", "error:B6"}, {"erase", "--all"}, 1, "the board answered the erase of all flash with error E9"},
+        // The board falls silent once it has taken the erase of page 3E.
+        {{"--fault", "silence:40"}, {"erase"}, 1, "the board did not finish the erase of page 3E in time"},
     });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "flash/flash_image.h"
 #include "flash/programming.h"
 #include "link/frames.h"
@@ -230,5 +231,33 @@ TEST_F(Programming, RepliesOtherThanDoneEndOrHoldIt)
     EXPECT_EQ(sent(), "A9");
     EXPECT_EQ(ts_.replyState, ReplyState::AwaitStopRegisters);
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadError});
+}
+// The title names the job and how far it is, block by block, and says
+// "Harnox" again at the end.
+TEST_F(Programming, TheTitleFollowsTheProgramming)
+{
+    std::string records;
+    for (unsigned address = 0xC000; address < 0xC000 + 300; address += 20) {
+        unsigned sum = 20 + 3 + (address >> 8) + (address & 0xFF);
+        char line[64];
+        int n = std::snprintf(line, sizeof line, "S1%02X%04X", 20 + 3, address);
+        for (int i = 0; i < 20; ++i) {
+            n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "%02X", patternByte(address + i));
+            sum += patternByte(address + i);
+        }
+        std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "%02X\r\n", ~sum & 0xFF);
+        records += line;
+    }
+    writeFile("ETHERNET.s19", records);
+    command(CommandProgram);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(runMainLoopPass(target_));
+        nextFrame();
+        reply(Done);
+    }
+    ASSERT_TRUE(runMainLoopPass(target_));
+    EXPECT_EQ(platform_.titles, (std::vector<std::string>{"Harnox - programming 0 %", "Harnox - programming 85 %",
+                                                          "Harnox"}));
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});
 }
 } // namespace
