@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -312,5 +314,23 @@ TEST(CommandLine, UsageErrorsAndMissingPorts)
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_NE(help.out.find(std::string("harnox ") + command), std::string::npos) << help.out;
     }
+}
+// Without a command harnox hands over to the window program beside it; a
+// harnox alone in its folder says that the window is missing.
+TEST(CommandLine, TheWindowIsAProgramOfItsOwn)
+{
+    const std::string folder = scratchFolder();
+    const std::string alone = folder + "/harnox";
+    std::filesystem::copy_file(buildPath("harnox"), alone);
+    std::filesystem::permissions(alone, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const std::string command = "'" + alone + "' 2>&1";
+    std::FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    char text[512] = "";
+    text[std::fread(text, 1, sizeof text - 1, run)] = '\0';
+    EXPECT_EQ(WEXITSTATUS(::pclose(run)), 2);
+    EXPECT_NE(std::string(text).find("the window program harnox-window is not installed beside " + folder),
+              std::string::npos)
+        << text;
 }
 } // namespace

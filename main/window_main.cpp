@@ -1,12 +1,13 @@
-// harnox: the window, on the serial device given by --port (COM1 without it)
-// or on the simulated board; with a command, one job on the command line.
+// harnox-window: the window, on the serial device given by --port (COM1
+// without it) or on the simulated board. `harnox` hands over to it when no
+// command is given; given one, it runs the job as `harnox` does.
 #include <cstdio>
 #include <string>
 
 #include "app/entry.h"
-#include "platform/simulator_process.h"
 #include "cli/command_line.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/simulator_process.h"
 
 namespace {
 int runWindow(int argc, char** argv, const WindowRequest& request)
