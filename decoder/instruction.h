@@ -3,6 +3,7 @@
 // operands with their values, complete or as far as its bytes go.
 
 #include <cstdint>
+#include <optional>
 
 #include "decoder/addressing_mode.h"
 
@@ -89,3 +90,17 @@ inline bool isIndirect(const Operand& operand)
 
 // "X", "SP", "CCR": as the reference manual writes the register.
 const char* registerName(Register reg);
+
+// The address that operand `index` names: an extended operand's address, or
+// the target of a branch offset, counted from the instruction that follows
+// the one at `instructionAddress`, modulo 0x10000. None for other operands
+// and while the instruction is incomplete.
+std::optional<uint16_t> operandAddress(const Instruction& instruction, int index, uint16_t instructionAddress);
+
+// The operand that holds the instruction's target: its branch offset (a
+// branch, a loop primitive, BRSET, BRCLR), otherwise its first extended
+// address (JMP, JSR, CALL and every other extended operand). -1 if none.
+int targetOperand(const Instruction& instruction);
+
+// The address of the target operand; none without one or while incomplete.
+std::optional<uint16_t> targetAddress(const Instruction& instruction, uint16_t instructionAddress);
