@@ -14,7 +14,6 @@
 
 #include "cli/disassemble_file.h"
 #include "decoder/instruction_decoder.h"
-#include "decoder/opcode_maps.h"
 #include "tests/decoder/decoder_feed.h"
 #include "tests/decoder/operand_values.h"
 #include "tests/decoder/oracles.h"
@@ -291,19 +290,6 @@ TEST_F(OracleDifferential, DisasmSplitsRandomCodeLikeTheOraclesWhereverTheyAgree
                 disagreed);
 }
 
-// The decoder's transfer texts that describe what moves where, as the CPU12
-// transfer table does, instead of naming the two registers of the postbyte.
-struct OperandTextException {
-    const char* pattern;
-    const char* reason;
-};
-
-const OperandTextException operandTextExceptions[] = {
-    {"B7 40-42", "TFR from D to A, B or CCR moves B: the text names B as the source"},
-    {"B7 C0-C2,D0-D2,E0-E2,F0-F2",
-     "EXG of a 16-bit with an 8-bit register: the text spells out both moves (\"EXG XL->A,$00:A->X\")"},
-};
-
 enum class Oracle { Capstone, Objdump };
 
 struct OperandDisagreement {
@@ -345,9 +331,8 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
     const std::vector<OracleInstruction> byObjdump = objdump(slots.code);
     ASSERT_FALSE(byObjdump.empty());
 
-    std::vector<int> textHits(std::size(operandTextExceptions));
     std::vector<int> hits(std::size(operandDisagreements));
-    std::vector<int> comparedByMode(static_cast<int>(AddressingMode::MoveIdxExt) + 1);
+    std::vector<int> comparedByMode(AddressingModeCount);
     int compared = 0;
     int failures = 0;
     for (size_t start : slots.starts) {
@@ -356,11 +341,6 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
         const cs_insn& insn = capstone.decode(slots.code, start);
         // Lengths are the other tests' business.
         if (!capstone.decoded() || insn.size != decoded || byObjdump[start].length != decoded) continue;
-        const int exception = findEntry(operandTextExceptions, slots.code, start);
-        if (exception >= 0) {
-            textHits[exception] += 1;
-            continue;
-        }
         const std::string fromCapstone = joined(capstoneOperandValues(insn));
         const std::string fromObjdump =
             joined(objdumpOperandValues(byObjdump[start].text, static_cast<unsigned>(start), decoded));
@@ -375,13 +355,12 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
                 if (operandDisagreements[found].follows == Oracle::Objdump) expected = fromObjdump;
             }
         }
-        const std::string fromDecoder = joined(decoderOperandValues(decoder.instructionText, insn));
+        const std::string fromDecoder = joined(decoderOperandValues(decoder.instruction));
         if (wrong.empty() && fromDecoder != expected) {
             wrong = "reads as {" + fromDecoder + "}, expected {" + expected + "}";
         }
         ++compared;
-        const uint8_t* opcode = &slots.code[start];
-        comparedByMode[static_cast<int>(opcode[0] == 0x18 ? page2Map[opcode[1]].mode : page1Map[opcode[0]].mode)] += 1;
+        comparedByMode[static_cast<int>(decoder.instruction.mode)] += 1;
         if (!wrong.empty() && ++failures <= 20) {
             ADD_FAILURE() << bytesText(slots.code, start, decoded) << "\"" << decoder.instructionText << "\" "
                           << wrong;
@@ -390,9 +369,6 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
     EXPECT_EQ(failures, 0);
     for (size_t i = 0; i < hits.size(); ++i) {
         EXPECT_GT(hits[i], 0) << "no instruction needs the disagreement " << operandDisagreements[i].pattern;
-    }
-    for (size_t i = 0; i < textHits.size(); ++i) {
-        EXPECT_GT(textHits[i], 0) << "no instruction needs the exception " << operandTextExceptions[i].pattern;
     }
     for (size_t mode = 0; mode < comparedByMode.size(); ++mode) {
         // The prefix is no instruction of its own.
