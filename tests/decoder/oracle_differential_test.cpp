@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -376,6 +377,66 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
         EXPECT_GT(comparedByMode[mode], 0) << "no operands compared for addressing mode " << mode;
     }
     std::printf("operands compared in %d instructions\n", compared);
+}
+
+// Capstone's target: the first relative operand's, else the first extended
+// address, as the decoder picks them.
+std::optional<uint16_t> capstoneTarget(const cs_insn& insn)
+{
+    const cs_m680x& m680x = insn.detail->m680x;
+    for (int type : {M680X_OP_RELATIVE, M680X_OP_EXTENDED}) {
+        for (int i = 0; i < m680x.op_count; ++i) {
+            const cs_m680x_op& op = m680x.operands[i];
+            if (op.type != type) continue;
+            return type == M680X_OP_RELATIVE ? op.rel.address : op.ext.address;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string targetText(std::optional<uint16_t> target)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", target.value_or(0));
+    return target.has_value() ? text : "none";
+}
+
+TEST_F(OracleDifferential, TargetsAsCapstoneComputesThem)
+{
+    // Every opcode of both pages with random operand bytes, at random
+    // addresses and at addresses just below the wrap from FFFF to 0000.
+    std::mt19937 random(3);
+    std::vector<int> comparedByMode(AddressingModeCount);
+    int failures = 0;
+    for (int prefix = 0; prefix < 2; ++prefix) {
+        for (int opcode = 0; opcode < 256; ++opcode) {
+            for (int i = 0; i < 32; ++i) {
+                std::vector<uint8_t> code;
+                if (prefix != 0) code.push_back(0x18);
+                code.push_back(static_cast<uint8_t>(opcode));
+                while (code.size() < 12) code.push_back(static_cast<uint8_t>(random()));
+                const uint16_t address = static_cast<uint16_t>(i % 2 == 0 ? random() : 0xFFF8 + random() % 8);
+                const Instruction instruction = decodeInstruction(code.data(), static_cast<int>(code.size()));
+                const cs_insn& insn = capstone.decode(code, 0, address);
+                if (!capstone.decoded() || insn.size != instruction.length) continue;
+                const std::optional<uint16_t> expected = capstoneTarget(insn);
+                const std::optional<uint16_t> target = targetAddress(instruction, address);
+                if (expected.has_value()) comparedByMode[static_cast<int>(instruction.mode)] += 1;
+                if (target != expected && ++failures <= 20) {
+                    ADD_FAILURE() << bytesText(code, 0, instruction.length) << "at " << targetText(address) << " "
+                                  << instruction.mnemonic << ": target " << targetText(target) << ", capstone "
+                                  << targetText(expected);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    using enum AddressingMode;
+    for (AddressingMode mode : {Ext, ExtPage, Rel, LongRel, Dir3, Ext3, Ext4, IdxMaskRel, Loop, MoveExtIdx,
+                                MoveImm16Ext, MoveImm8Ext, MoveExtExt, MoveIdxExt}) {
+        EXPECT_GT(comparedByMode[static_cast<int>(mode)], 0) << "no target compared for addressing mode "
+                                                             << static_cast<int>(mode);
+    }
 }
 
 } // namespace
