@@ -6,15 +6,16 @@ cmake_minimum_required(VERSION 3.25)
 set(layers
   "decoder|"
   "resources|"
+  "symbols|"
   "platform|resources"
   "platform/qt|platform resources"
   "link|decoder platform"
-  "flash|link decoder platform"
-  "views|link decoder platform"
-  "app|views flash link decoder platform resources"
-  "cli|views flash link decoder platform resources"
+  "flash|link decoder platform symbols"
+  "views|link decoder platform symbols"
+  "app|views flash link decoder platform resources symbols"
+  "cli|views flash link decoder platform resources symbols"
   "main|app cli platform platform/qt"
-  "bench|app cli views flash link decoder platform resources"
+  "bench|app cli views flash link decoder platform resources symbols"
   "sim|decoder")
 
 set(known)

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libcli11-dev
   binutils-m68hc1x libcapstone-dev srecord
+  libelf-dev libdw-dev
 )
 
 missing=()
