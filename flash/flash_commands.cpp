@@ -4,21 +4,21 @@
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
 #include "flash/programming.h"
-#include "flash/srecord_loader.h"
+#include "flash/program_file.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
 
 namespace {
-// Loads programFileName into the image; false after the LoadFile outcome
-// that names the line and the fault.
-bool loadProgramFile(FlashTarget& target)
+// Loads programFileName into the image; false after the LoadFile outcome,
+// with the fault kept for its words.
+bool loadIntoImage(FlashTarget& target)
 {
-    SRecordError error{};
-    if (loadSRecords(target.programFileName, target.flashImage, error)) return true;
+    ProgramFileError& error = target.programFileError;
+    if (loadProgramFile(target.programFileName, target.flashImage, error)) return true;
     Outcome outcome{Transaction::LoadFile, OutcomeKind::FileFault};
-    outcome.position = error.line;
-    outcome.fault = static_cast<uint8_t>(error.fault);
-    outcome.recordType = error.recordType;
+    outcome.position = error.records.line;
+    outcome.fault = static_cast<uint8_t>(error.records.fault);
+    outcome.recordType = error.records.recordType;
     reportOutcome(target, outcome);
     return false;
 }
@@ -29,7 +29,7 @@ void deleteAllFlash(FlashTarget& target) { sendFrame(target, EraseAllFrame); }
 
 void programFlash(FlashTarget& target)
 {
-    if (!loadProgramFile(target)) return;
+    if (!loadIntoImage(target)) return;
     armReplyState(target, ReplyState::Programming);
     continueProgramming(target);
 }
@@ -40,7 +40,7 @@ void deleteProgram(FlashTarget& target) { startProgramErase(target); }
 
 void deleteProgramAndProgramNew(FlashTarget& target)
 {
-    if (!loadProgramFile(target)) return;
+    if (!loadIntoImage(target)) return;
     startProgramErase(target);
     target.programAfterErase = 1;
 }
@@ -49,8 +49,7 @@ void deleteParameterBlock(FlashTarget& target) { startParameterBlockErase(target
 
 void uploadMonitor(FlashTarget& target) { startUpload(target); }
 
-void describeLoadFault(const FlashTarget& target, const Outcome& outcome, char* text, int size)
+void describeLoadFault(const FlashTarget& target, const Outcome&, char* text, int size)
 {
-    const SRecordError error{static_cast<SRecordFault>(outcome.fault), outcome.position, outcome.recordType};
-    describeSRecordError(target.programFileName, error, text, size);
+    describeProgramFileError(target.programFileName, target.programFileError, text, size);
 }

@@ -12,4 +12,5 @@ void deleteParameterBlock(FlashTarget& target);
 void uploadMonitor(FlashTarget& target);
 
 // The LoadFile outcome in words: "ETHERNET.s19, line 4: the checksum does not match."
+// or "demo.elf: not an ELF file.", from the fault the target kept.
 void describeLoadFault(const FlashTarget& target, const Outcome& outcome, char* text, int size);

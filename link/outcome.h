@@ -12,7 +12,7 @@ enum class Transaction : uint8_t {
     ListCode,
     DisplayMemory,
     // the flash sequences and the upload
-    LoadFile, // the S-record file of "Program" and "Delete Program and program new"
+    LoadFile, // the program file of "Program" and "Delete Program and program new"
     Programming,
     ProgramErase,
     ParameterBlockErase,
@@ -39,9 +39,9 @@ struct Outcome {
     uint16_t address = 0;
     // An erase: the page.
     uint8_t page = 0;
-    // Upload: the byte of the reply tail, from 0. LoadFile: the line, from 1.
+    // Upload: the byte of the reply tail, from 0. LoadFile of S-records: the line, from 1.
     int32_t position = 0;
-    // LoadFile: the loader's fault and the record type it rejected.
+    // LoadFile of S-records: the loader's fault and the record type it rejected.
     uint8_t fault = 0;
     char recordType = 0;
 };

@@ -16,7 +16,7 @@ constexpr const char* faultTexts[] = {
     "an ELF file for another machine (e_machine %u), not for the 68HC12",
     "a damaged or cut-short ELF file",
     "holds no symbols (a stripped file)",
-    "a section at %X lies beyond the 16-bit addresses of the target",
+    "a section at %X reaches beyond the 16-bit addresses of the target",
 };
 
 bool readWhole(const char* path, std::vector<char>& bytes, ElfError& error)
