@@ -49,6 +49,12 @@ bool isWholeHexEntry(const char* text)
     return *p == '\0';
 }
 
+bool isBlankEntry(const char* text)
+{
+    while (isSpace(*text)) ++text;
+    return *text == '\0';
+}
+
 void formatHexEntry(uint32_t value, char* buffer) { std::snprintf(buffer, 9, "%X", value); }
 
 uint32_t readWordField(const uint8_t* field) { return static_cast<uint32_t>(field[0] << 8 | field[1]); }

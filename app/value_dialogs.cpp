@@ -83,7 +83,7 @@ bool symbolicBreakpointDialogProc(TargetState& ts, const SymbolTable& symbols, s
             platform().endDialog(dialog, DialogOk);
             return true;
         }
-        if (!isWholeHexEntry(text)) {
+        if (!isWholeHexEntry(text) && !isBlankEntry(text)) {
             refused = text;
             platform().endDialog(dialog, EntryRefused);
             return true;

@@ -20,8 +20,8 @@ bool writeByteDialogProc(TargetState& state, DialogHandle dialog, DialogEvent ev
 
 // The BreakPoint dialog with the program's symbols: OK takes a symbol,
 // "name+offset" (hexadecimal offset) or a hexadecimal address, a symbol
-// first. Any other entry stores nothing, is left in `refused`, and ends the
-// dialog with EntryRefused.
+// first; an empty entry is 0. Any other entry stores nothing, is left in
+// `refused`, and ends the dialog with EntryRefused.
 constexpr int EntryRefused = 3;
 bool symbolicBreakpointDialogProc(TargetState& state, const SymbolTable& symbols, std::string& refused,
                                   DialogHandle dialog, DialogEvent event, int controlId);

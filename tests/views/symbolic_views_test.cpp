@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <regex>
+#include <tuple>
 
 #include "link/target.h"
 #include "symbols/elf_image.h"
@@ -98,10 +99,11 @@ TEST_F(SymbolicViews, TheInstructionLineIsFollowedByPcsPlaceAndSourceLine)
     ASSERT_EQ(texts.size(), 8u);
     EXPECT_EQ(texts[6].text, "INC 20 00 [ 72 20 00 ]");
     EXPECT_EQ(texts[6].y, 190);
-    EXPECT_EQ(texts[7].text, "loop+3  small.s:10  inc     COUNTER");
-    EXPECT_EQ(texts[7].x, 200);
-    EXPECT_EQ(texts[7].y, 210);
-    EXPECT_EQ(texts[7].background, White);
+    // On white, 20 pixels below the instruction line.
+    const PaintedText& place = texts[7];
+    EXPECT_EQ(std::tie(place.text, place.x, place.y),
+              std::make_tuple(std::string("loop+3  small.s:10  inc     COUNTER"), 200, 210));
+    EXPECT_EQ(place.background, White);
 
     // A place without a line-table row, and neither.
     std::filesystem::remove(program_.folder() / "table.inc");
