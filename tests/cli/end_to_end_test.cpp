@@ -9,6 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "resources/dialogs.h"
+#include "resources/resource_ids.h"
+#include "resources/version.h"
 #include "tests/cli/harnox_run.h"
 #include "tests/sim/sim_process.h"
 
@@ -306,4 +309,19 @@ TEST(CommandLine, UsageErrorsAndMissingPorts)
         EXPECT_NE(help.out.find(std::string("harnox ") + command), std::string::npos) << help.out;
     }
 }
+
+// The version is written once (the top CMakeLists.txt); the command line and
+// the Info dialog both show it, and --version opens no window.
+TEST(CommandLine, VersionIsTheProjectsAndTheInfoDialogShowsTheSame)
+{
+    const HarnoxRun run = runHarnox({"--version"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "harnox " HARNOX_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+
+    const DialogTemplate* info = findDialogTemplate(DialogAbout);
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->controls[1].text, "Harnox Version " HARNOX_VERSION);
+}
+
 } // namespace
