@@ -1,12 +1,13 @@
 # make run: set up, build, and open Harnox on the simulated board.
 # make test: set up, build, and run every test, plainly and under ASan/UBSan.
 # make bench: the throughput benchmarks (not part of make test).
+# make package: the Debian package build/harnox_VERSION_ARCH.deb.
 
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 
-.PHONY: all deps build build-asan run test bench clean
+.PHONY: all deps build build-asan run test bench package clean
 
 all: build
 
@@ -30,6 +31,9 @@ test: build build-asan
 
 bench: build
 	bash scripts/bench.sh $(BUILD)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -10,6 +10,7 @@
 #include "cli/flash_jobs.h"
 #include "cli/hex_argument.h"
 #include "cli/target_jobs.h"
+#include "resources/version.h"
 
 namespace {
 // The arguments as given; the numbers are read once the parse succeeded.
@@ -121,6 +122,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     app.allow_extras(); // the window toolkit's own options
     app.fallthrough();  // the options below may follow the command too
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", "harnox " HARNOX_VERSION, "Print the program's name and version and exit");
 
     Arguments a;
     auto* port = app.add_option("--port", a.job.port, "Serial device to open instead of COM1 (/dev/ttyS0)");

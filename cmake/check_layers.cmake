@@ -15,7 +15,8 @@ set(layers
   "cli|views flash link decoder platform resources"
   "main|app cli platform platform/qt"
   "bench|app cli views flash link decoder platform resources"
-  "sim|decoder")
+  "sim|decoder"
+  "packaging|platform/qt resources")
 
 set(known)
 foreach(row IN LISTS layers)

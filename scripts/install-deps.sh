@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Harnox needs on Debian 12.
+# Installs what building, running, testing and packaging Harnox needs on
+# Debian 12.
 # Idempotent: when every package is already there, nothing is fetched.
 set -euo pipefail
 
@@ -8,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libcli11-dev
   binutils-m68hc1x libcapstone-dev srecord
+  dpkg-dev file lintian desktop-file-utils groff-base man-db
 )
 
 missing=()

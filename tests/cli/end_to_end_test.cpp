@@ -11,6 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "resources/dialogs.h"
+#include "resources/resource_ids.h"
+#include "resources/version.h"
 #include "tests/cli/harnox_run.h"
 #include "tests/sim/sim_process.h"
 
@@ -333,4 +336,19 @@ TEST(CommandLine, TheWindowIsAProgramOfItsOwn)
               std::string::npos)
         << text;
 }
+
+// The version is written once (the top CMakeLists.txt); the command line and
+// the Info dialog both show it, and --version opens no window.
+TEST(CommandLine, VersionIsTheProjectsAndTheInfoDialogShowsTheSame)
+{
+    const HarnoxRun run = runHarnox({"--version"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "harnox " HARNOX_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+
+    const DialogTemplate* info = findDialogTemplate(DialogAbout);
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->controls[1].text, "Harnox Version " HARNOX_VERSION);
+}
+
 } // namespace
