@@ -15,6 +15,7 @@ set(layers
   "cli|views flash link decoder platform resources"
   "main|app cli platform platform/qt"
   "bench|app cli views flash link decoder platform resources"
+  "fuzz|cli views flash link decoder platform sim"
   "sim|decoder")
 
 set(known)
