@@ -16,7 +16,8 @@ set(layers
   "main|app cli platform platform/qt"
   "bench|app cli views flash link decoder platform resources"
   "sim|decoder"
-  "packaging|platform/qt resources")
+  "packaging|platform/qt resources"
+  "fuzz|cli views flash link decoder platform sim")
 
 set(known)
 foreach(row IN LISTS layers)

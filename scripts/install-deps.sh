@@ -2,6 +2,7 @@
 # Installs what building, running, testing and packaging Harnox needs on
 # Debian 12.
 # Idempotent: when every package is already there, nothing is fetched.
+# With the argument "fuzz" it adds what make fuzz needs.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,10 @@ packages=(
   binutils-m68hc1x libcapstone-dev srecord
   dpkg-dev file lintian desktop-file-utils groff-base man-db
 )
+# `install-deps.sh fuzz`: also clang and its libFuzzer, for make fuzz.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
