@@ -11,6 +11,8 @@
 #include "cli/flash_jobs.h"
 #include "cli/hex_argument.h"
 #include "cli/target_jobs.h"
+#include "cli/toolkit_options.h"
+#include "resources/version.h"
 #include "symbols/symbol_table.h"
 
 namespace {
@@ -148,6 +150,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     app.allow_extras(); // the window toolkit's own options
     app.fallthrough();  // the options below may follow the command too
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", "harnox " HARNOX_VERSION, "Print the program's name and version and exit");
 
     Arguments a;
     auto* port = app.add_option("--port", a.job.port, "Serial device to open instead of COM1 (/dev/ttyS0)");
@@ -161,9 +164,9 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
                    "The program's ELF file: its labels and source lines where addresses are shown, "
                    "and symbols (NAME or NAME+OFFSET) as addresses");
 
-    CLI::App* program = app.add_subcommand("program", "Program an S-record file into the flash: erase the "
+    CLI::App* program = app.add_subcommand("program", "Program an S-record or ELF file into the flash: erase the "
                                                       "program pages, program, then read every byte back");
-    program->add_option("FILE", a.file, "The S-record file (default ETHERNET.s19)");
+    program->add_option("FILE", a.file, "The S-record file or the program's ELF file (default ETHERNET.s19)");
     program->add_flag("--no-erase", a.noErase, "Do not erase the program pages first");
     program->add_flag("--no-verify", a.noVerify, "Do not read the programmed bytes back");
 
@@ -203,7 +206,8 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
 
     for (const PlainCommand& plain : plainCommands) app.add_subcommand(plain.name, plain.help);
 
-    CLI::App* disasm = app.add_subcommand("disasm", "Disassemble a raw binary or S-record file, no target needed");
+    CLI::App* disasm =
+        app.add_subcommand("disasm", "Disassemble a raw binary, S-record or ELF file, no target needed");
     disasm->add_option("FILE", a.file, "The file to disassemble")->required();
     disasm->add_option("--base", a.base, "Address of a raw file's first byte, hexadecimal");
 
@@ -215,21 +219,31 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     }
 
     const std::vector<CLI::App*> commands = app.get_subcommands();
-    // The toolkit's options begin with "-"; a word there is a mistyped command.
-    if (commands.empty() && !app.remaining().empty() && app.remaining()[0][0] != '-') {
-        std::fprintf(stderr, "harnox: unknown command \"%s\"; harnox --help lists the commands\n",
-                     app.remaining()[0].c_str());
-        return ExitUsage;
-    }
     if (commands.empty()) {
+        // The window passes the toolkit's own options on; anything else is a
+        // mistyped command or an unknown option.
+        bool missingValue = false;
+        const std::vector<std::string> remaining = app.remaining();
+        const std::string* foreign = firstForeignArgument(remaining, missingValue);
+        if (foreign != nullptr && missingValue) {
+            std::fprintf(stderr, "harnox: the option %s needs a value\n", foreign->c_str());
+            return ExitUsage;
+        }
+        if (foreign != nullptr) {
+            const char* what = !foreign->empty() && (*foreign)[0] == '-' ? "option" : "command";
+            std::fprintf(stderr, "harnox: unknown %s \"%s\"; harnox --help lists the %ss\n", what, foreign->c_str(),
+                         what);
+            return ExitUsage;
+        }
         window.port = a.job.port;
         window.simulate = a.job.simulate;
         window.symbols = a.symbols;
         return OpenTheWindow;
     }
     if (!app.remaining().empty()) {
-        std::fprintf(stderr, "harnox %s: unexpected argument \"%s\"\n", commands[0]->get_name().c_str(),
-                     app.remaining()[0].c_str());
+        const std::string extra = app.remaining()[0];
+        std::fprintf(stderr, "harnox %s: %s \"%s\"\n", commands[0]->get_name().c_str(),
+                     extra[0] == '-' ? "unknown option" : "unexpected argument", extra.c_str());
         return ExitUsage;
     }
     if (a.file.empty()) a.file = commands[0] == upload ? "Monitor.bin" : "ETHERNET.s19";

@@ -20,7 +20,6 @@
 namespace {
 constexpr int TailBytes = 3;
 constexpr unsigned UploadStart = 0xF800;
-constexpr long UploadBytes = 0x10000 - UploadStart;
 // Twenty-one reads with their tails.
 constexpr int UploadReplyBytes = UploadBytes + 21 * TailBytes;
 
@@ -152,7 +151,8 @@ std::string folderOf(const std::string& path)
 
 int programJob(const JobOptions& options, const std::string& path, bool erase, bool verify)
 {
-    // The file is checked before the target is touched.
+    // The file is read once and checked before the target is touched; the
+    // job programs the image so read.
     ProgramFileError error;
     const auto checked = std::make_unique<FlashImage>();
     if (!loadProgramFile(path.c_str(), *checked, error)) {
@@ -162,9 +162,9 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
         return ExitUsage;
     }
     return withTarget(options, [&](Job& job) {
-        job.target.programFileName = path.c_str();
+        job.target.flashImage = *checked;
         job.onPass = showFlashProgress;
-        const int status = runFlashSequence(job, erase ? deleteProgramAndProgramNew : programFlash,
+        const int status = runFlashSequence(job, erase ? eraseAndProgramImage : programImage,
                                             "the replies to the programming frames");
         job.onPass = nullptr;
         if (job.progress.label != nullptr) {
@@ -231,10 +231,11 @@ int uploadJob(const JobOptions& options, const std::string& path)
         updateProgress(job.progress, UploadBytes);
         finishProgress(job.progress);
         if (!written) {
-            std::fprintf(stderr, "harnox: %s: the uploaded bytes could not be written\n", path.c_str());
+            std::fprintf(stderr, "harnox: %s: the uploaded bytes could not be written: %s\n", path.c_str(),
+                         std::strerror(job.outcome.systemError));
             return ExitUsage;
         }
-        std::printf("%s: %ld bytes from F800-FFFF\n", path.c_str(), UploadBytes);
+        std::printf("%s: %d bytes from F800-FFFF\n", path.c_str(), static_cast<int>(UploadBytes));
         return ExitSuccess;
     });
 }

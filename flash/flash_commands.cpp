@@ -1,5 +1,7 @@
 #include "flash/flash_commands.h"
 
+#include <memory>
+
 #include "flash/erase_sequences.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
@@ -9,14 +11,20 @@
 #include "link/reply_parser.h"
 
 namespace {
-// Loads programFileName into the image; false after the LoadFile outcome,
-// with the fault kept for its words.
-bool loadIntoImage(FlashTarget& target)
+// Loads programFileName into a fresh image, which becomes the target's only
+// when the whole file is good: a rejected file leaves a job under way and its
+// image alone. False after the LoadFile outcome, with the fault kept for its
+// words.
+bool loadIntoFreshImage(FlashTarget& target)
 {
     ProgramFileError& error = target.programFileError;
-    if (loadProgramFile(target.programFileName, target.flashImage, error)) return true;
+    const auto fresh = std::make_unique<FlashImage>();
+    if (loadProgramFile(target.programFileName, *fresh, error)) {
+        target.flashImage = *fresh;
+        return true;
+    }
     Outcome outcome{Transaction::LoadFile, OutcomeKind::FileFault};
-    outcome.position = error.records.line;
+    outcome.line = error.records.line;
     outcome.fault = static_cast<uint8_t>(error.records.fault);
     outcome.recordType = error.records.recordType;
     reportOutcome(target, outcome);
@@ -29,7 +37,11 @@ void deleteAllFlash(FlashTarget& target) { sendFrame(target, EraseAllFrame); }
 
 void programFlash(FlashTarget& target)
 {
-    if (!loadIntoImage(target)) return;
+    if (loadIntoFreshImage(target)) programImage(target);
+}
+
+void programImage(FlashTarget& target)
+{
     armReplyState(target, ReplyState::Programming);
     continueProgramming(target);
 }
@@ -40,7 +52,11 @@ void deleteProgram(FlashTarget& target) { startProgramErase(target); }
 
 void deleteProgramAndProgramNew(FlashTarget& target)
 {
-    if (!loadIntoImage(target)) return;
+    if (loadIntoFreshImage(target)) eraseAndProgramImage(target);
+}
+
+void eraseAndProgramImage(FlashTarget& target)
+{
     startProgramErase(target);
     target.programAfterErase = 1;
 }

@@ -10,6 +10,10 @@ bool loadElfImage(const char* path, FlashImage& image, ElfError& error)
     clearFlashCells(image);
     std::vector<LoadedSection> sections;
     if (!readElfImage(path, sections, error)) return false;
+    if (sections.empty()) {
+        error.fault = ElfFault::NoData;
+        return false;
+    }
     for (const LoadedSection& section : sections) {
         for (size_t k = 0; k < section.bytes.size(); ++k) image.cells[section.address + k] = PresentCell | section.bytes[k];
     }
@@ -24,7 +28,7 @@ bool loadProgramFile(const char* path, FlashImage& image, ProgramFileError& erro
     error = {};
     error.elfFile = looksLikeElfFile(path);
     if (error.elfFile) return loadElfImage(path, image, error.elf);
-    return loadSRecords(path, image, error.records);
+    return loadProgramRecords(path, image, error.records);
 }
 
 void describeProgramFileError(const char* path, const ProgramFileError& error, char* text, int size)

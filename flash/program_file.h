@@ -4,7 +4,7 @@
 
 #include "flash/flash_image.h"
 #include "flash/srecord_loader.h"
-#include "symbols/elf_file.h"
+#include "symbols/elf_error.h"
 
 struct ProgramFileError {
     bool elfFile = false; // which of the two below tells the fault
@@ -14,7 +14,8 @@ struct ProgramFileError {
 
 // Clears the cells of `image`, then loads the file at `path` into them; on
 // success the walk is set back to the image's start. A refused file leaves
-// the image empty and the walk as it was.
+// the image empty and the walk as it was. A file that sets no byte is
+// refused, since programming it would only erase.
 bool loadProgramFile(const char* path, FlashImage& image, ProgramFileError& error);
 
 // "ETHERNET.s19, line 4: the checksum does not match." or

@@ -23,6 +23,8 @@ struct Target {
     InstructionDecoder pcDecoder{};
     Frames frames;
     SerialLink serialLink = InvalidSerialLink;
+    // Frames sent so far: a new one asks for a new reply.
+    uint32_t framesSent = 0;
     // The bytes received and not yet consumed by the parser.
     uint8_t replyBuffer[ReplyBufferSize]{};
     int32_t replyCount = 0;

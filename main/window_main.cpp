@@ -6,13 +6,14 @@
 
 #include "app/entry.h"
 #include "cli/command_line.h"
+#include "cli/exit_status.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/simulator_process.h"
 
 namespace {
 int runWindow(int argc, char** argv, const WindowRequest& request)
 {
-    installQtPlatform(argc, argv);
+    installQtPlatform(argc, argv, ExitUsage);
     const char* symbols = request.symbols.empty() ? nullptr : request.symbols.c_str();
     if (!request.simulate) return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str(), symbols);
 
@@ -20,7 +21,7 @@ int runWindow(int argc, char** argv, const WindowRequest& request)
     std::string error;
     if (!startSimulator(simulator, nullptr, error)) {
         std::fprintf(stderr, "harnox: cannot start the simulated board: %s\n", error.c_str());
-        return 2;
+        return ExitUsage;
     }
     const int status = harnoxEntry(simulator.devicePath.c_str(), symbols);
     stopSimulator(simulator);

@@ -58,12 +58,16 @@ void removeLink(const char* linkPath, const char* devicePath)
 void serve(Board& board, SerialLine& line, const sigset_t& waitMask)
 {
     while (stopRequested == 0) {
-        // A running program gets the time between bytes; a stopped one waits.
-        const TerminalWake wake = waitForTerminal(line.terminal, board.monitor.running ? 0 : -1, &waitMask);
+        // A running program gets the time between bytes; a stopped one waits,
+        // but for the noise of a babbling line.
+        const bool noisy = babbling(line);
+        const int wait = board.monitor.running ? 0 : noisy ? NoiseMilliseconds : -1;
+        const TerminalWake wake = waitForTerminal(line.terminal, wait, &waitMask);
         if (wake.lastClosed) monitorDropFrame(board);
         if (wake.received) serveReceivedBytes(line, board);
         monitorRunSlice(board);
         sendReply(line, board);
+        if (noisy) sendNoise(line);
     }
 }
 } // namespace

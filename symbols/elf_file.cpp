@@ -4,21 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace {
-// In the order of ElfFault.
-constexpr const char* faultTexts[] = {
-    "no fault",
-    "cannot be opened: %s",
-    "cannot be read: %s",
-    "not an ELF file",
-    "an ELF file for another machine (e_machine %u), not for the 68HC12",
-    "a damaged or cut-short ELF file",
-    "holds no symbols (a stripped file)",
-    "a section at %X reaches beyond the 16-bit addresses of the target",
-};
-
 bool readWhole(const char* path, std::vector<char>& bytes, ElfError& error)
 {
     std::FILE* file = std::fopen(path, "rb");
@@ -40,35 +27,6 @@ bool readWhole(const char* path, std::vector<char>& bytes, ElfError& error)
     return true;
 }
 } // namespace
-
-void describeElfError(const char* path, const ElfError& error, char* text, int size)
-{
-    char what[160];
-    const char* format = faultTexts[static_cast<int>(error.fault)];
-    switch (error.fault) {
-    case ElfFault::CannotOpen:
-    case ElfFault::CannotRead:
-        std::snprintf(what, sizeof what, format, std::strerror(error.systemError));
-        break;
-    case ElfFault::OtherMachine:
-        std::snprintf(what, sizeof what, format, static_cast<unsigned>(error.machine));
-        break;
-    case ElfFault::BeyondAddresses:
-        std::snprintf(what, sizeof what, format, static_cast<unsigned>(error.address));
-        break;
-    default:
-        std::snprintf(what, sizeof what, "%s", format);
-        break;
-    }
-    std::snprintf(text, static_cast<size_t>(size), "%s: %s.", path, what);
-}
-
-bool looksLikeElfFile(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    char head[SELFMAG] = {};
-    return file.read(head, SELFMAG) && std::memcmp(head, ELFMAG, SELFMAG) == 0;
-}
 
 ElfFile::~ElfFile()
 {

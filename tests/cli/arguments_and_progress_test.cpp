@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "cli/hex_argument.h"
 #include "cli/progress_meter.h"
+#include "cli/toolkit_options.h"
 
 namespace {
 TEST(HexArgument, AddressesAndValues)
@@ -29,6 +32,40 @@ TEST(HexArgument, AddressesAndValues)
         if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
         }
+    }
+}
+
+// What the window passes on to Qt, and the first argument it refuses.
+TEST(ToolkitOptions, OnlyQtsOwnOptionsPassToTheWindow)
+{
+    using Arguments = std::vector<std::string>;
+    const struct {
+        Arguments arguments;
+        const char* foreign; // null: all pass
+        bool missingValue;
+    } cases[] = {
+        {{}, nullptr, false},
+        {{"-platform", "offscreen"}, nullptr, false},
+        {{"--platform", "offscreen", "-reverse", "-style=fusion"}, nullptr, false},
+        {{"-qwindowgeometry", "640x480+0+0", "-widgetcount"}, nullptr, false},
+        {{"--bogus"}, "--bogus", false},
+        {{"-platform", "offscreen", "-x"}, "-x", false},
+        {{"-reverse=1"}, "-reverse=1", false},
+        {{"-reverse", "frobnicate"}, "frobnicate", false},
+        {{"-"}, "-", false},
+        {{""}, "", false},
+        {{"-style"}, "-style", true},
+    };
+    for (const auto& c : cases) {
+        bool missingValue = false;
+        const std::string* foreign = firstForeignArgument(c.arguments, missingValue);
+        if (c.foreign == nullptr) {
+            EXPECT_EQ(foreign, nullptr) << *foreign;
+            continue;
+        }
+        ASSERT_NE(foreign, nullptr) << c.foreign;
+        EXPECT_EQ(*foreign, c.foreign);
+        EXPECT_EQ(missingValue, c.missingValue) << c.foreign;
     }
 }
 

@@ -14,6 +14,10 @@ struct HarnoxRun {
 // Runs `harnox ARGUMENTS...` in `folder` (the test's own when empty).
 HarnoxRun runHarnox(const std::vector<std::string>& arguments, const std::string& folder = "");
 
+// As above where no window system can be reached: no display, and Qt left
+// to choose its platform.
+HarnoxRun runHarnoxWithoutDisplay(const std::vector<std::string>& arguments);
+
 // As above with standard error on a terminal; `err` holds what the terminal got.
 HarnoxRun runHarnoxOnTerminal(const std::vector<std::string>& arguments);
 

@@ -105,6 +105,11 @@ TEST(ProgramFile, FilesThatAreNoProgramForThisTargetAreRefusedAndLeaveTheImageEm
                      "         far (rx) : ORIGIN = 0xFFF0, LENGTH = 0x100 }\n"
                      "SECTIONS { .text : { *(.text) } > page3e\n .far : { *(.far) } > far }\n");
     ASSERT_TRUE(far.built()) << far.log();
+    // Only RAM without contents: nothing to program.
+    Cpu12Program empty({{"empty.s", "        .sect .bss\nscratch: .skip 4\n"}},
+                       "MEMORY { ram (rw) : ORIGIN = 0x2000, LENGTH = 0x2000 }\n"
+                       "SECTIONS { .bss : { *(.bss) } > ram }\n");
+    ASSERT_TRUE(empty.built()) << empty.log();
     const struct {
         fs::path path;
         const char* said;
@@ -112,6 +117,7 @@ TEST(ProgramFile, FilesThatAreNoProgramForThisTargetAreRefusedAndLeaveTheImageEm
         {folder / "host.o", "host.o: an ELF file for another machine (e_machine 62), not for the 68HC12."},
         {folder / "cut.elf", "cut.elf: a damaged or cut-short ELF file."},
         {far.elf(), "program.elf: a section at FFF0 reaches beyond the 16-bit addresses of the target."},
+        {empty.elf(), "program.elf: holds no data: no allocated section has contents."},
     };
     const auto image = std::make_unique<FlashImage>();
     for (const auto& c : cases) {
