@@ -1,5 +1,6 @@
 #include "symbols/source_files.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -14,6 +15,8 @@ std::vector<std::string> readSourceFile(const std::string& elfFolder, const std:
 {
     const std::string places[] = {elfFolder + "/" + baseName(path), path};
     for (const std::string& place : places) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(place, error)) continue;
         std::ifstream file(place);
         if (!file) continue;
         std::vector<std::string> lines;

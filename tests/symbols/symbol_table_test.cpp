@@ -170,8 +170,10 @@ TEST_F(SmallProgramSymbols, SourceTextBesideTheElfFileOrWhereItsDwarfSays)
     ASSERT_TRUE(loadSymbolTable((elsewhere / "program.elf").c_str(), table_, error));
     EXPECT_EQ(textAt(0x4018), "table.inc:3 the copy beside");
 
-    // No source anywhere: the position without text.
+    // No source anywhere: the position without text. A folder of the
+    // source's name beside the ELF file is no source.
     std::filesystem::remove(elsewhere / "table.inc");
+    std::filesystem::create_directory(elsewhere / "table.inc");
     std::filesystem::remove(program_.folder() / "small.s");
     ASSERT_TRUE(loadSymbolTable((elsewhere / "program.elf").c_str(), table_, error));
     EXPECT_EQ(textAt(0x4009), "small.s:10 (no text)");
