@@ -12,24 +12,42 @@
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
+#include "symbols/symbol_table.h"
 
 namespace {
 constexpr int NameSize = 100;
+
+// The program's symbols, or null when none were asked for or the file was
+// refused (after its notice).
+std::unique_ptr<SymbolTable> loadSymbols(const char* path)
+{
+    if (path == nullptr) return nullptr;
+    auto symbols = std::make_unique<SymbolTable>();
+    ElfError error;
+    if (loadSymbolTable(path, *symbols, error)) return symbols;
+    char message[512];
+    describeElfError(path, error, message, sizeof message);
+    std::fprintf(stderr, "harnox: %s\n", message);
+    showNotice(DialogSymbolsError, message);
+    return nullptr;
+}
 } // namespace
 
-int harnoxEntry(const char* devicePath)
+int harnoxEntry(const char* devicePath, const char* symbolsPath)
 {
     char windowTitle[NameSize];
     char windowClassName[NameSize];
     loadResourceString(StringAppTitle, windowTitle, NameSize);
     loadResourceString(StringWindowClass, windowClassName, NameSize);
     const auto target = std::make_unique<FlashTarget>();
+    std::unique_ptr<SymbolTable> symbols;
     target->outcomeReceiver = [&target = *target](const Outcome& outcome) { showOutcome(target, outcome); };
-    const WindowProcedure procedure = [&target = *target](const Message& message) {
-        return mainWindowProc(target, message);
+    const WindowProcedure procedure = [&target = *target, &symbols](const Message& message) {
+        return mainWindowProc(target, message, symbols.get());
     };
     if (!platform().createMainWindow(windowTitle, windowClassName, procedure)) return 0;
     platform().showMainWindow();
+    symbols = loadSymbols(symbolsPath);
 
     target->serialLink = devicePath != nullptr ? openSerialLinkAt(devicePath) : openSerialLink('1');
     if (target->serialLink == InvalidSerialLink) {

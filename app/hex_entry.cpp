@@ -36,6 +36,25 @@ int32_t parseHexEntry(const char* text)
     return magnitude >= limit ? INT32_MAX : static_cast<int32_t>(magnitude);
 }
 
+bool isWholeHexEntry(const char* text)
+{
+    const char* p = text;
+    while (isSpace(*p)) ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && hexDigitValue(p[2]) >= 0) p += 2;
+    const char* digits = p;
+    while (hexDigitValue(*p) >= 0) ++p;
+    if (p == digits) return false;
+    while (isSpace(*p)) ++p;
+    return *p == '\0';
+}
+
+bool isBlankEntry(const char* text)
+{
+    while (isSpace(*text)) ++text;
+    return *text == '\0';
+}
+
 void formatHexEntry(uint32_t value, char* buffer) { std::snprintf(buffer, 9, "%X", value); }
 
 uint32_t readWordField(const uint8_t* field) { return static_cast<uint32_t>(field[0] << 8 | field[1]); }

@@ -9,6 +9,12 @@
 // saturate to its ends; "-" negates in two's complement.
 int32_t parseHexEntry(const char* text);
 
+// True when `text` is one hexadecimal number and nothing else: blanks, one
+// optional sign, an optional "0x", at least one digit, blanks.
+bool isWholeHexEntry(const char* text);
+// True when `text` holds blanks only, or nothing.
+bool isBlankEntry(const char* text);
+
 // The upper-case digits of `value` with no prefix and no leading zeros, "0"
 // for zero, into a buffer of at least 9 characters.
 void formatHexEntry(uint32_t value, char* buffer);

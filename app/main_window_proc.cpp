@@ -1,18 +1,25 @@
 #include "app/main_window_proc.h"
 
+#include <string>
+
 #include "app/value_dialogs.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "link/debug_commands.h"
 #include "resources/resource_ids.h"
+#include "symbols/symbol_table.h"
 #include "views/code_listing.h"
 #include "views/memory_dump.h"
 #include "views/register_view.h"
 
 namespace {
-void about(FlashTarget&) { platform().runDialog(DialogAbout, noticeDialogProc); }
+// The program's symbols, for the commands and views that use them; null
+// without --symbols.
+using Symbols = const SymbolTable*;
 
-void exitProgram(FlashTarget&) { platform().destroyMainWindow(); }
+void about(FlashTarget&, Symbols) { platform().runDialog(DialogAbout, noticeDialogProc); }
+
+void exitProgram(FlashTarget&, Symbols) { platform().destroyMainWindow(); }
 
 // Runs a value dialog whose procedure stores into the target state.
 int runValueDialog(FlashTarget& target, int dialogId, ValueDialogProcedure procedure)
@@ -24,41 +31,63 @@ int runValueDialog(FlashTarget& target, int dialogId, ValueDialogProcedure proce
 }
 
 // Memory and BreakPoint go on with the stored value whichever button closed them.
-void displayMemoryFromDialog(FlashTarget& target)
+void displayMemoryFromDialog(FlashTarget& target, Symbols)
 {
     runValueDialog(target, DialogMemory, memoryDialogProc);
     displayMemory(target);
 }
 
-void setBreakpointFromDialog(FlashTarget& target)
+// With symbols, an entry that is neither a symbol nor a number arms nothing.
+void setBreakpointFromDialog(FlashTarget& target, Symbols symbols)
 {
-    runValueDialog(target, DialogBreakpoint, breakpointDialogProc);
+    if (symbols == nullptr) {
+        runValueDialog(target, DialogBreakpoint, breakpointDialogProc);
+        setBreakpoint(target);
+        return;
+    }
+    std::string refused;
+    TargetState& state = target.targetState;
+    const int result =
+        platform().runDialog(DialogBreakpoint, [&](DialogHandle dialog, DialogEvent event, int controlId) {
+            return symbolicBreakpointDialogProc(state, *symbols, refused, dialog, event, controlId);
+        });
+    if (result == EntryRefused) {
+        const std::string message = "\"" + refused + "\" is no symbol of the program and no hexadecimal address.";
+        showNotice(DialogUnknownSymbol, message.c_str());
+        return;
+    }
     setBreakpoint(target);
 }
 
-void selectMemoryBankFromDialog(FlashTarget& target)
+void selectMemoryBankFromDialog(FlashTarget& target, Symbols)
 {
     if (runValueDialog(target, DialogMemoryBank, bankDialogProc) == DialogOk) selectMemoryBank(target);
 }
 
-void writeMemoryByteFromDialog(FlashTarget& target)
+void writeMemoryByteFromDialog(FlashTarget& target, Symbols)
 {
     if (runValueDialog(target, DialogWriteByte, writeByteDialogProc) == DialogOk) writeMemoryByte(target);
 }
 
-void getMemoryMap(FlashTarget&) {}
+void getMemoryMap(FlashTarget&, Symbols) {}
 
-// The debug commands work on any target; the table holds them as commands
-// of the window's.
+// The debug commands work on any target, and the flash commands need no
+// symbols; the table holds them as commands of the window's.
 template <void (*command)(Target&)>
-void onTarget(FlashTarget& target)
+void onTarget(FlashTarget& target, Symbols)
+{
+    command(target);
+}
+
+template <void (*command)(FlashTarget&)>
+void onFlash(FlashTarget& target, Symbols)
 {
     command(target);
 }
 
 struct CommandEntry {
     int id;
-    void (*run)(FlashTarget& target);
+    void (*run)(FlashTarget& target, Symbols symbols);
 };
 
 constexpr CommandEntry commandTable[] = {
@@ -74,33 +103,33 @@ constexpr CommandEntry commandTable[] = {
     {CommandListCode, onTarget<listCode>},
     {CommandSetBreakpoint, setBreakpointFromDialog},
     {CommandSetPc, onTarget<setPcToEntry>},
-    {CommandDeleteAllFlash, deleteAllFlash},
-    {CommandProgram, programFlash},
+    {CommandDeleteAllFlash, onFlash<deleteAllFlash>},
+    {CommandProgram, onFlash<programFlash>},
     {CommandDisplayMemory, displayMemoryFromDialog},
     {CommandClearCcr, onTarget<clearCcr>},
     {CommandSetMemoryBank, selectMemoryBankFromDialog},
-    {CommandDeleteProgram, deleteProgram},
+    {CommandDeleteProgram, onFlash<deleteProgram>},
     {CommandWriteByte, writeMemoryByteFromDialog},
-    {CommandDeleteAndProgram, deleteProgramAndProgramNew},
-    {CommandUploadMonitor, uploadMonitor},
-    {CommandDeleteParameterBlock, deleteParameterBlock},
+    {CommandDeleteAndProgram, onFlash<deleteProgramAndProgramNew>},
+    {CommandUploadMonitor, onFlash<uploadMonitor>},
+    {CommandDeleteParameterBlock, onFlash<deleteParameterBlock>},
 };
 
-void paintWindow(const FlashTarget& target)
+void paintWindow(const FlashTarget& target, Symbols symbols)
 {
     PaintContext& context = platform().beginPaint();
-    paintRegisterView(target, context);
-    paintCodeListing(target, context);
+    paintRegisterView(target, context, symbols);
+    paintCodeListing(target, context, symbols);
     paintMemoryDump(target, context);
     platform().endPaint();
 }
 } // namespace
 
-bool handleMenuCommand(FlashTarget& target, uint32_t commandId)
+bool handleMenuCommand(FlashTarget& target, uint32_t commandId, const SymbolTable* symbols)
 {
     for (const CommandEntry& entry : commandTable) {
         if (static_cast<uint32_t>(entry.id) == commandId) {
-            entry.run(target);
+            entry.run(target, symbols);
             return true;
         }
     }
@@ -114,17 +143,17 @@ bool handleKeyDown(FlashTarget& target, uint32_t virtualKey)
     return true;
 }
 
-int mainWindowProc(FlashTarget& target, const Message& message)
+int mainWindowProc(FlashTarget& target, const Message& message, const SymbolTable* symbols)
 {
     switch (message.kind) {
     case MessageKind::Command:
-        if (handleMenuCommand(target, message.parameter & 0xFFFF)) return 0;
+        if (handleMenuCommand(target, message.parameter & 0xFFFF, symbols)) return 0;
         break;
     case MessageKind::KeyDown:
         if (handleKeyDown(target, message.parameter)) return 0;
         break;
     case MessageKind::Paint:
-        paintWindow(target);
+        paintWindow(target, symbols);
         return 0;
     case MessageKind::Destroy:
         target.targetState.quitRequested = 1;

@@ -6,11 +6,14 @@
 #include "platform/platform.h"
 
 struct FlashTarget;
+struct SymbolTable;
 
-int mainWindowProc(FlashTarget& target, const Message& message);
+// `symbols` are the program's, for the views and the BreakPoint dialog; null
+// without them.
+int mainWindowProc(FlashTarget& target, const Message& message, const SymbolTable* symbols = nullptr);
 
 // Runs command `commandId`; false when it is none of the program's commands.
-bool handleMenuCommand(FlashTarget& target, uint32_t commandId);
+bool handleMenuCommand(FlashTarget& target, uint32_t commandId, const SymbolTable* symbols = nullptr);
 
 // F10 and F11 single-step; false for every other key.
 bool handleKeyDown(FlashTarget& target, uint32_t virtualKey);

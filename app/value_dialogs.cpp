@@ -3,9 +3,11 @@
 #include "app/hex_entry.h"
 #include "link/target_state.h"
 #include "resources/resource_ids.h"
+#include "symbols/symbol_table.h"
 
 namespace {
 constexpr int EntryBufferSize = 25; // the first 24 characters count
+constexpr int NameEntryBufferSize = 256; // a symbol's name counts whole
 
 void showValue(DialogHandle dialog, int itemId, uint32_t value)
 {
@@ -67,6 +69,26 @@ bool memoryDialogProc(TargetState& ts, DialogHandle dialog, DialogEvent event, i
 
 bool breakpointDialogProc(TargetState& ts, DialogHandle dialog, DialogEvent event, int controlId)
 {
+    return runSingleField(breakpointField, ts, dialog, event, controlId);
+}
+
+bool symbolicBreakpointDialogProc(TargetState& ts, const SymbolTable& symbols, std::string& refused,
+                                  DialogHandle dialog, DialogEvent event, int controlId)
+{
+    if (event == DialogEvent::Command && controlId == ControlOk) {
+        char text[NameEntryBufferSize];
+        platform().getItemText(dialog, ControlAddressEdit, text, NameEntryBufferSize);
+        if (const std::optional<uint16_t> address = resolveSymbol(symbols, text)) {
+            ts.breakpointAddress = *address;
+            platform().endDialog(dialog, DialogOk);
+            return true;
+        }
+        if (!isWholeHexEntry(text) && !isBlankEntry(text)) {
+            refused = text;
+            platform().endDialog(dialog, EntryRefused);
+            return true;
+        }
+    }
     return runSingleField(breakpointField, ts, dialog, event, controlId);
 }
 

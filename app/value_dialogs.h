@@ -3,8 +3,11 @@
 // into the target state. Each shows the field's current value, stores the
 // entry on OK and nothing on Cancel.
 
+#include <string>
+
 #include "platform/platform.h"
 
+struct SymbolTable;
 struct TargetState;
 
 // A dialog procedure with the state it shows and stores into.
@@ -14,3 +17,11 @@ bool memoryDialogProc(TargetState& state, DialogHandle dialog, DialogEvent event
 bool breakpointDialogProc(TargetState& state, DialogHandle dialog, DialogEvent event, int controlId); // breakpointAddress
 bool bankDialogProc(TargetState& state, DialogHandle dialog, DialogEvent event, int controlId);       // bankValue
 bool writeByteDialogProc(TargetState& state, DialogHandle dialog, DialogEvent event, int controlId);  // writeAddress, writeValue
+
+// The BreakPoint dialog with the program's symbols: OK takes a symbol,
+// "name+offset" (hexadecimal offset) or a hexadecimal address, a symbol
+// first; an empty entry is 0. Any other entry stores nothing, is left in
+// `refused`, and ends the dialog with EntryRefused.
+constexpr int EntryRefused = 3;
+bool symbolicBreakpointDialogProc(TargetState& state, const SymbolTable& symbols, std::string& refused,
+                                  DialogHandle dialog, DialogEvent event, int controlId);

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "cli/disassemble_file.h"
 #include "cli/exit_status.h"
 #include "cli/flash_jobs.h"
 #include "cli/hex_argument.h"
 #include "cli/target_jobs.h"
-#include "resources/version.h"
 #include "cli/toolkit_options.h"
+#include "resources/version.h"
+#include "symbols/symbol_table.h"
 
 namespace {
 // The arguments as given; the numbers are read once the parse succeeded.
@@ -26,6 +28,7 @@ struct Arguments {
     std::string value;
     std::string count;
     std::string base = "0";
+    std::string symbols;
 };
 
 bool hexArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
@@ -34,6 +37,21 @@ bool hexArgument(const char* command, const char* name, const std::string& text,
     if (parseHexArgument(text.c_str(), maximum, value)) return true;
     std::fprintf(stderr, "harnox %s: %s \"%s\" is not a hexadecimal number from 0 to %X\n", command, name,
                  text.c_str(), maximum);
+    return false;
+}
+
+// With the program's symbols, a symbol or NAME+OFFSET comes first.
+bool addressArgument(const char* command, const char* name, const std::string& text, const SymbolTable* symbols,
+                     uint32_t& address)
+{
+    if (symbols == nullptr) return hexArgument(command, name, text, 0xFFFF, address);
+    if (const std::optional<uint16_t> resolved = resolveSymbol(*symbols, text)) {
+        address = *resolved;
+        return true;
+    }
+    if (parseHexArgument(text.c_str(), 0xFFFF, address)) return true;
+    std::fprintf(stderr, "harnox %s: %s \"%s\" is neither a symbol of the program nor a hexadecimal number from 0 to FFFF\n",
+                 command, name, text.c_str());
     return false;
 }
 
@@ -82,13 +100,14 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
         if (!countArgument("step", "N", a.count, 0xFFFF, value)) return ExitUsage;
         return withTarget(options, [value](Job& job) { return stepJob(job, value); });
     }
+    const SymbolTable* symbols = options.symbols;
     if (name == "breakpoint") {
-        if (!hexArgument("breakpoint", "ADDRESS", a.address, 0xFFFF, address)) return ExitUsage;
+        if (!addressArgument("breakpoint", "ADDRESS", a.address, symbols, address)) return ExitUsage;
         return withTarget(options, [address](Job& job) { return breakpointJob(job, static_cast<uint16_t>(address)); });
     }
     if (name == "dump") {
         uint32_t count = 0;
-        if (!hexArgument("dump", "ADDRESS", a.address, 0xFFFF, address) ||
+        if (!addressArgument("dump", "ADDRESS", a.address, symbols, address) ||
             !countArgument("dump", "COUNT", a.count, 0x10000, count)) {
             return ExitUsage;
         }
@@ -96,7 +115,7 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
                           [address, count](Job& job) { return dumpJob(job, static_cast<uint16_t>(address), count); });
     }
     if (name == "write") {
-        if (!hexArgument("write", "ADDRESS", a.address, 0xFFFF, address) ||
+        if (!addressArgument("write", "ADDRESS", a.address, symbols, address) ||
             !hexArgument("write", "VALUE", a.value, 0xFF, value)) {
             return ExitUsage;
         }
@@ -108,8 +127,16 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
         if (!hexArgument("bank", "VALUE", a.value, 0xFF, value)) return ExitUsage;
         return withTarget(options, [value](Job& job) { return bankJob(job, static_cast<uint8_t>(value)); });
     }
+    if (name == "set-pc") {
+        if (!addressArgument("set-pc", "ADDRESS", a.address, symbols, address)) return ExitUsage;
+        return withTarget(options, [address](Job& job) { return setPcJob(job, static_cast<uint16_t>(address)); });
+    }
+    if (name == "set-ccr") {
+        if (!hexArgument("set-ccr", "VALUE", a.value, 0xFF, value)) return ExitUsage;
+        return withTarget(options, [value](Job& job) { return setCcrJob(job, static_cast<uint8_t>(value)); });
+    }
     // disasm
-    return disassembleFile(a.file.c_str(), a.base.c_str(), stdout, stderr);
+    return disassembleFile(a.file.c_str(), a.base.c_str(), stdout, stderr, symbols);
 }
 } // namespace
 
@@ -133,10 +160,13 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
                    "Seconds the target may stay silent while a reply is due (default 5)")
         ->check(CLI::PositiveNumber);
     app.add_flag("--quiet", a.job.quiet, "No progress on standard error");
+    app.add_option("--symbols", a.symbols,
+                   "The program's ELF file: its labels and source lines where addresses are shown, "
+                   "and symbols (NAME or NAME+OFFSET) as addresses");
 
-    CLI::App* program = app.add_subcommand("program", "Program an S-record file into the flash: erase the "
+    CLI::App* program = app.add_subcommand("program", "Program an S-record or ELF file into the flash: erase the "
                                                       "program pages, program, then read every byte back");
-    program->add_option("FILE", a.file, "The S-record file (default ETHERNET.s19)");
+    program->add_option("FILE", a.file, "The S-record file or the program's ELF file (default ETHERNET.s19)");
     program->add_flag("--no-erase", a.noErase, "Do not erase the program pages first");
     program->add_flag("--no-verify", a.noVerify, "Do not read the programmed bytes back");
 
@@ -150,11 +180,11 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     upload->add_option("FILE", a.file, "The file to write (default Monitor.bin)");
 
     CLI::App* dump = app.add_subcommand("dump", "Print target memory in rows of 16 bytes");
-    dump->add_option("ADDRESS", a.address, "First address")->required();
+    dump->add_option("ADDRESS", a.address, "First address, or with --symbols a symbol")->required();
     dump->add_option("COUNT", a.count, "Number of bytes, decimal or 0x-led hexadecimal (default 100)");
 
     CLI::App* write = app.add_subcommand("write", "Write one byte into target memory");
-    write->add_option("ADDRESS", a.address, "The address")->required();
+    write->add_option("ADDRESS", a.address, "The address, or with --symbols a symbol")->required();
     write->add_option("VALUE", a.value, "The byte")->required();
 
     CLI::App* bank = app.add_subcommand("bank", "Write the page register at 0030 (the memory bank)");
@@ -164,11 +194,20 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     step->add_option("N", a.count, "Number of steps, decimal (default 1)");
 
     CLI::App* breakpoint = app.add_subcommand("breakpoint", "Arm the breakpoint at an address");
-    breakpoint->add_option("ADDRESS", a.address, "The address")->required();
+    breakpoint->add_option("ADDRESS", a.address, "The address, or with --symbols a symbol or NAME+OFFSET")->required();
+
+    CLI::App* setPc =
+        app.add_subcommand("set-pc", "Write PC (the window's SET PC) and print the registers after it");
+    setPc->add_option("ADDRESS", a.address, "The address, or with --symbols a symbol (default 4093)");
+
+    CLI::App* setCcr =
+        app.add_subcommand("set-ccr", "Write CCR (the window's Clear CCR) and print the registers after it");
+    setCcr->add_option("VALUE", a.value, "The value (default 00)");
 
     for (const PlainCommand& plain : plainCommands) app.add_subcommand(plain.name, plain.help);
 
-    CLI::App* disasm = app.add_subcommand("disasm", "Disassemble a raw binary or S-record file, no target needed");
+    CLI::App* disasm =
+        app.add_subcommand("disasm", "Disassemble a raw binary, S-record or ELF file, no target needed");
     disasm->add_option("FILE", a.file, "The file to disassemble")->required();
     disasm->add_option("--base", a.base, "Address of a raw file's first byte, hexadecimal");
 
@@ -198,6 +237,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         }
         window.port = a.job.port;
         window.simulate = a.job.simulate;
+        window.symbols = a.symbols;
         return OpenTheWindow;
     }
     if (!app.remaining().empty()) {
@@ -208,5 +248,18 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     }
     if (a.file.empty()) a.file = commands[0] == upload ? "Monitor.bin" : "ETHERNET.s19";
     if (a.count.empty()) a.count = commands[0] == step ? "1" : "100";
+    if (commands[0] == setPc && a.address.empty()) a.address = "4093";
+    if (commands[0] == setCcr && a.value.empty()) a.value = "00";
+    SymbolTable symbols;
+    if (!a.symbols.empty()) {
+        ElfError error;
+        if (!loadSymbolTable(a.symbols.c_str(), symbols, error)) {
+            char message[512];
+            describeElfError(a.symbols.c_str(), error, message, sizeof message);
+            std::fprintf(stderr, "harnox: %s\n", message);
+            return ExitUsage;
+        }
+        a.job.symbols = &symbols;
+    }
     return runJobCommand(*commands[0], a);
 }

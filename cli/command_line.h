@@ -1,7 +1,7 @@
 #pragma once
 // The command line: `harnox COMMAND [ARGUMENTS] [--port DEVICE | --simulate]
-// [--timeout SECONDS] [--quiet]` runs one job and exits; without a command
-// the window opens.
+// [--timeout SECONDS] [--quiet] [--symbols FILE]` runs one job and exits;
+// without a command the window opens.
 
 #include <string>
 
@@ -9,6 +9,7 @@
 struct WindowRequest {
     std::string port; // empty: COM1
     bool simulate = false;
+    std::string symbols; // the program's ELF file; empty: none
 };
 
 // The result of runCommandLine when no command was given.

@@ -7,7 +7,9 @@
 #include "decoder/instruction_decoder.h"
 #include "decoder/instruction_printer.h"
 #include "flash/flash_image.h"
-#include "flash/srecord_loader.h"
+#include "flash/program_file.h"
+#include "symbols/elf_file.h"
+#include "views/symbolic_names.h"
 
 namespace {
 constexpr int ByteColumnWidth = 18;
@@ -26,22 +28,32 @@ bool parseAddress(const char* text, unsigned& address)
     return true;
 }
 
-// Address, bytes and text of one instruction, complete or cut off.
-void printLine(std::FILE* out, unsigned address, const Instruction& instruction)
+// Address, bytes and text of one instruction, complete or cut off; with
+// symbols, a label line before it for each place at its address and the
+// names of what it refers to after its text.
+void printLine(std::FILE* out, unsigned address, const Instruction& instruction, const SymbolTable* symbols)
 {
     char text[InstructionTextSize];
     printInstruction(instruction, text, InstructionTextSize);
+    std::string names;
+    if (symbols != nullptr) {
+        for (const Symbol* label : labelsAt(*symbols, static_cast<uint16_t>(address))) {
+            std::fprintf(out, "%s:\n", label->name.c_str());
+        }
+        names = operandNames(instruction, static_cast<uint16_t>(address), *symbols);
+    }
     std::fprintf(out, "%04X  ", address & 0xFFFF);
     for (int i = 0; i < instruction.length; ++i) {
         std::fprintf(out, "%02X ", instruction.bytes[i]);
     }
-    std::fprintf(out, "%*s %s\n", ByteColumnWidth - 3 * instruction.length, "", text);
+    std::fprintf(out, "%*s %s%s\n", ByteColumnWidth - 3 * instruction.length, "", text, names.c_str());
 }
 
 // Decodes a stream of bytes that starts at `address`, one line an instruction.
 struct Listing {
     std::FILE* out;
     unsigned address;
+    const SymbolTable* symbols;
     InstructionDecoder decoder{};
     int continuing = 0;
 
@@ -49,7 +61,7 @@ struct Listing {
     {
         continuing = decodeByte(decoder, byte, continuing);
         if (continuing == 0) {
-            printLine(out, address, decoder.instruction);
+            printLine(out, address, decoder.instruction, symbols);
             address += decoder.instruction.length;
         }
     }
@@ -57,19 +69,19 @@ struct Listing {
     // An instruction cut off by the end of its bytes keeps the bytes it has.
     void finish()
     {
-        if (continuing != 0) printLine(out, address, decoder.instruction);
+        if (continuing != 0) printLine(out, address, decoder.instruction, symbols);
         continuing = 0;
     }
 };
 
-// Each run of present cells, from its first address.
-int disassembleSRecords(const char* path, std::FILE* out, std::FILE* err)
+// Each run of present cells of an S-record or ELF file, from its first address.
+int disassembleImage(const char* path, const SymbolTable* symbols, std::FILE* out, std::FILE* err)
 {
     static FlashImage image;
-    SRecordError error{};
-    if (!loadSRecords(path, image, error)) {
+    ProgramFileError error;
+    if (!loadProgramFile(path, image, error)) {
         char text[256];
-        describeSRecordError(path, error, text, sizeof text);
+        describeProgramFileError(path, error, text, sizeof text);
         std::fprintf(err, "harnox disasm: %s\n", text);
         return 2;
     }
@@ -82,7 +94,7 @@ int disassembleSRecords(const char* path, std::FILE* out, std::FILE* err)
         }
         if (!first) std::fputc('\n', out);
         first = false;
-        Listing listing{out, static_cast<unsigned>(cell)};
+        Listing listing{out, static_cast<unsigned>(cell), symbols};
         for (; cell < FlashCellCount && isPresent(image.cells[cell]); ++cell) {
             listing.feed(static_cast<uint8_t>(image.cells[cell]));
         }
@@ -92,7 +104,8 @@ int disassembleSRecords(const char* path, std::FILE* out, std::FILE* err)
 }
 } // namespace
 
-int disassembleFile(const char* path, const char* baseText, std::FILE* out, std::FILE* err)
+int disassembleFile(const char* path, const char* baseText, std::FILE* out, std::FILE* err,
+                    const SymbolTable* symbols)
 {
     unsigned address = 0;
     if (baseText != nullptr && !parseAddress(baseText, address)) {
@@ -100,14 +113,14 @@ int disassembleFile(const char* path, const char* baseText, std::FILE* out, std:
                      baseText);
         return 2;
     }
-    if (looksLikeSRecordFile(path)) return disassembleSRecords(path, out, err);
+    if (looksLikeSRecordFile(path) || looksLikeElfFile(path)) return disassembleImage(path, symbols, out, err);
 
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(err, "harnox disasm: cannot open %s: %s\n", path, std::strerror(errno));
         return 2;
     }
-    Listing listing{out, address};
+    Listing listing{out, address, symbols};
     int byte;
     while ((byte = std::getc(file)) != EOF) listing.feed(static_cast<uint8_t>(byte));
     const bool readFailed = std::ferror(file) != 0;

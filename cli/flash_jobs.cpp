@@ -14,7 +14,7 @@
 #include "flash/flash_pages.h"
 #include "flash/flash_progress.h"
 #include "flash/monitor_upload.h"
-#include "flash/srecord_loader.h"
+#include "flash/program_file.h"
 #include "link/frames.h"
 
 namespace {
@@ -153,11 +153,11 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
 {
     // The file is read once and checked before the target is touched; the
     // job programs the image so read.
-    SRecordError error{};
+    ProgramFileError error;
     const auto checked = std::make_unique<FlashImage>();
-    if (!loadProgramRecords(path.c_str(), *checked, error)) {
+    if (!loadProgramFile(path.c_str(), *checked, error)) {
         char message[512];
-        describeSRecordError(path.c_str(), error, message, sizeof message);
+        describeProgramFileError(path.c_str(), error, message, sizeof message);
         std::fprintf(stderr, "harnox: %s\n", message);
         return ExitUsage;
     }

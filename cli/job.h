@@ -13,11 +13,15 @@
 #include "flash/flash_target.h"
 #include "platform/simulator_process.h"
 
+struct SymbolTable;
+
 struct JobOptions {
     std::string port;  // empty: COM1
     bool simulate = false;
     double timeoutSeconds = 5.0;
     bool quiet = false;
+    // The program's symbols (--symbols), owned by the command line; null without.
+    const SymbolTable* symbols = nullptr;
 };
 
 struct Job {

@@ -8,8 +8,10 @@
 #include "cli/memory_reads.h"
 #include "link/debug_commands.h"
 #include "link/target.h"
+#include "symbols/symbol_table.h"
 #include "views/code_listing.h"
 #include "views/register_view.h"
+#include "views/symbolic_names.h"
 
 namespace {
 
@@ -30,10 +32,19 @@ void putPlainFlagLetters(const TargetState& ts, char* slot)
     for (int k = 0; k < 8; ++k) slot[2 * k] = (ccr & (0x80 >> k)) != 0 ? "SXHINZVC"[k] : "sxhinzvc"[k];
 }
 
+// PC's place and source line, when the program's symbols know them.
+void printPlace(const Job& job)
+{
+    if (job.options.symbols == nullptr) return;
+    const std::string place = placeLine(*job.options.symbols, programCounter(job.target.targetState));
+    if (!place.empty()) std::printf("%s\n", place.c_str());
+}
+
 // The register view's lines, a changed register marked with "*" where the
 // window paints it green. The page and the instruction at PC belong to a stop.
-void printRegisters(const Target& target, bool afterStop)
+void printRegisters(const Job& job, bool afterStop)
 {
+    const Target& target = job.target;
     const TargetState& ts = target.targetState;
     struct Line {
         const char* name;
@@ -66,6 +77,7 @@ void printRegisters(const Target& target, bool afterStop)
                     marked ? " *" : "");
     }
     if (afterStop) std::printf("%s\n", target.pcDecoder.instructionText);
+    printPlace(job);
 }
 
 // A command whose reply ends with a stop sequence: Single Step, Halt, Reset.
@@ -83,7 +95,7 @@ int stopOrStateJob(Job& job, void (*command)(Target&), const char* name, const c
     std::snprintf(awaited, sizeof awaited, "the reply to %s", name);
     if (!replyAccepted(job, runCommand(job, command, TailBytes, awaited), name)) return ExitTargetFailed;
     if (stopSeen(job)) {
-        printRegisters(job.target, true);
+        printRegisters(job, true);
     } else {
         std::printf("%s\n", withoutStop);
     }
@@ -95,7 +107,7 @@ int registersJob(Job& job)
 {
     const bool accepted = replyAccepted(job, runCommand(job, readRegisters, RegisterReplyBytes, "the register block"),
                                         "Read Registers");
-    if (accepted) printRegisters(job.target, false);
+    if (accepted) printRegisters(job, false);
     return statusOf(accepted);
 }
 
@@ -107,7 +119,7 @@ int stepJob(Job& job, uint32_t steps)
             return ExitTargetFailed;
         }
         if (i > 0) std::printf("\n");
-        printRegisters(job.target, true);
+        printRegisters(job, true);
     }
     return ExitSuccess;
 }
@@ -125,7 +137,7 @@ int resetJob(Job& job)
         return ExitTargetFailed;
     }
     const bool accepted = stopAccepted(job, end, "Reset");
-    if (accepted) printRegisters(job.target, true);
+    if (accepted) printRegisters(job, true);
     return statusOf(accepted);
 }
 
@@ -140,7 +152,8 @@ int breakpointJob(Job& job, uint16_t address)
         failOnTarget(job, "the board answered %s with error %02X", what, job.firstErrorCode);
         return ExitTargetFailed;
     }
-    std::printf("breakpoint at %04X\n", address);
+    const Symbol* symbol = job.options.symbols != nullptr ? symbolAt(*job.options.symbols, address) : nullptr;
+    std::printf("breakpoint at %04X%s\n", address, symbol != nullptr ? (" <" + symbol->name + ">").c_str() : "");
     return ExitSuccess;
 }
 
@@ -165,10 +178,8 @@ int listJob(Job& job)
     if (!replyAccepted(job, runCommand(job, listCode, DataBlockSize + TailBytes, what), what)) {
         return ExitTargetFailed;
     }
-    char line[InstructionTextSize];
-    for (int offset = buildListingLine(ts, 0, line); offset != 0; offset = buildListingLine(ts, offset, line)) {
-        std::printf("%s\n", line);
-    }
+    printPlace(job);
+    for (const std::string& line : listingLines(ts, job.options.symbols)) std::printf("%s\n", line.c_str());
     return ExitSuccess;
 }
 
@@ -212,3 +223,26 @@ int writeJob(Job& job, uint16_t address, uint8_t value)
 }
 
 int bankJob(Job& job, uint8_t value) { return statusOf(selectPageRegister(job, value)); }
+
+namespace {
+// A register written, then the registers read and printed.
+int writeRegisterJob(Job& job, const char* what, const std::function<void(FlashTarget&)>& command)
+{
+    if (!replyAccepted(job, runCommand(job, command, TailBytes, what), what)) return ExitTargetFailed;
+    return registersJob(job);
+}
+} // namespace
+
+int setPcJob(Job& job, uint16_t address)
+{
+    char what[32];
+    std::snprintf(what, sizeof what, "the write of PC %04X", address);
+    return writeRegisterJob(job, what, [address](FlashTarget& target) { writePc(target, address); });
+}
+
+int setCcrJob(Job& job, uint8_t value)
+{
+    char what[32];
+    std::snprintf(what, sizeof what, "the write of CCR %02X", value);
+    return writeRegisterJob(job, what, [value](FlashTarget& target) { writeCcr(target, value); });
+}

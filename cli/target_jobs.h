@@ -1,7 +1,8 @@
 #pragma once
 // The debug and memory jobs: each gives the window's command with the values
-// its dialog would have stored, waits for the reply and prints what came.
-// Each returns the exit status, after a message when it failed.
+// its dialog would have stored, waits for the reply and prints what came;
+// with the program's symbols, PC's place and source line too. Each returns
+// the exit status, after a message when it failed.
 
 #include <cstdint>
 
@@ -18,3 +19,7 @@ int listJob(Job& job);
 int dumpJob(Job& job, uint16_t address, uint32_t count);
 int writeJob(Job& job, uint16_t address, uint8_t value);
 int bankJob(Job& job, uint8_t value);
+// "SET PC" and "Clear CCR" with the value given, then the registers as
+// registersJob prints them.
+int setPcJob(Job& job, uint16_t address);
+int setCcrJob(Job& job, uint8_t value);

@@ -6,26 +6,27 @@
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
 #include "flash/programming.h"
-#include "flash/srecord_loader.h"
+#include "flash/program_file.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
 
 namespace {
 // Loads programFileName into a fresh image, which becomes the target's only
 // when the whole file is good: a rejected file leaves a job under way and its
-// image alone. False after the LoadFile outcome that names the line and the fault.
-bool loadProgramFile(FlashTarget& target)
+// image alone. False after the LoadFile outcome, with the fault kept for its
+// words.
+bool loadIntoFreshImage(FlashTarget& target)
 {
-    SRecordError error{};
+    ProgramFileError& error = target.programFileError;
     const auto fresh = std::make_unique<FlashImage>();
-    if (loadProgramRecords(target.programFileName, *fresh, error)) {
+    if (loadProgramFile(target.programFileName, *fresh, error)) {
         target.flashImage = *fresh;
         return true;
     }
     Outcome outcome{Transaction::LoadFile, OutcomeKind::FileFault};
-    outcome.line = error.line;
-    outcome.fault = static_cast<uint8_t>(error.fault);
-    outcome.recordType = error.recordType;
+    outcome.line = error.records.line;
+    outcome.fault = static_cast<uint8_t>(error.records.fault);
+    outcome.recordType = error.records.recordType;
     reportOutcome(target, outcome);
     return false;
 }
@@ -36,7 +37,7 @@ void deleteAllFlash(FlashTarget& target) { sendFrame(target, EraseAllFrame); }
 
 void programFlash(FlashTarget& target)
 {
-    if (loadProgramFile(target)) programImage(target);
+    if (loadIntoFreshImage(target)) programImage(target);
 }
 
 void programImage(FlashTarget& target)
@@ -51,7 +52,7 @@ void deleteProgram(FlashTarget& target) { startProgramErase(target); }
 
 void deleteProgramAndProgramNew(FlashTarget& target)
 {
-    if (loadProgramFile(target)) eraseAndProgramImage(target);
+    if (loadIntoFreshImage(target)) eraseAndProgramImage(target);
 }
 
 void eraseAndProgramImage(FlashTarget& target)
@@ -64,8 +65,7 @@ void deleteParameterBlock(FlashTarget& target) { startParameterBlockErase(target
 
 void uploadMonitor(FlashTarget& target) { startUpload(target); }
 
-void describeLoadFault(const FlashTarget& target, const Outcome& outcome, char* text, int size)
+void describeLoadFault(const FlashTarget& target, const Outcome&, char* text, int size)
 {
-    const SRecordError error{static_cast<SRecordFault>(outcome.fault), outcome.line, outcome.recordType};
-    describeSRecordError(target.programFileName, error, text, size);
+    describeProgramFileError(target.programFileName, target.programFileError, text, size);
 }

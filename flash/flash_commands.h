@@ -17,4 +17,5 @@ void programImage(FlashTarget& target);
 void eraseAndProgramImage(FlashTarget& target);
 
 // The LoadFile outcome in words: "ETHERNET.s19, line 4: the checksum does not match."
+// or "demo.elf: not an ELF file.", from the fault the target kept.
 void describeLoadFault(const FlashTarget& target, const Outcome& outcome, char* text, int size);

@@ -7,6 +7,7 @@
 
 #include "flash/flash_image.h"
 #include "flash/monitor_upload.h"
+#include "flash/program_file.h"
 #include "link/target.h"
 
 struct FlashTarget : Target {
@@ -18,6 +19,8 @@ struct FlashTarget : Target {
     // the current directory unless a front end names others.
     const char* programFileName = "ETHERNET.s19";
     const char* uploadFileName = "Monitor.bin";
+    // Why the program file was last refused, for the LoadFile outcome's words.
+    ProgramFileError programFileError;
 
     // With the erase, programming and upload states registered.
     FlashTarget();

@@ -55,6 +55,18 @@ void setPcToEntry(Target& target) { sendFrame(target, WritePcFrame); }
 
 void clearCcr(Target& target) { sendFrame(target, WriteCcrFrame); }
 
+void writePc(Target& target, uint16_t address)
+{
+    const uint8_t frame[3] = {WritePc, static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address)};
+    sendFrame(target, frame);
+}
+
+void writeCcr(Target& target, uint8_t value)
+{
+    const uint8_t frame[2] = {WriteCcr, value};
+    sendFrame(target, frame);
+}
+
 void displayMemory(Target& target)
 {
     TargetState& ts = target.targetState;

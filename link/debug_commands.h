@@ -3,6 +3,8 @@
 // carries something wanted, arms the reply state that reads it. The value
 // dialogs run before these, in the shell.
 
+#include <cstdint>
+
 struct Target;
 
 void runTarget(Target& target);
@@ -16,6 +18,9 @@ void readRegisters(Target& target);
 void listCode(Target& target);
 void setPcToEntry(Target& target);
 void clearCcr(Target& target);
+// "SET PC" and "Clear CCR" with any value, for the command line.
+void writePc(Target& target, uint16_t address);
+void writeCcr(Target& target, uint8_t value);
 // With the address the Memory dialog stored.
 void displayMemory(Target& target);
 // With the address the BreakPoint dialog stored: the first of three frames.

@@ -12,7 +12,7 @@ enum class Transaction : uint8_t {
     ListCode,
     DisplayMemory,
     // the flash sequences and the upload
-    LoadFile, // the S-record file of "Program" and "Delete Program and program new"
+    LoadFile, // the program file of "Program" and "Delete Program and program new"
     Programming,
     ProgramErase,
     ParameterBlockErase,
@@ -42,8 +42,8 @@ struct Outcome {
     // Upload: the byte of the reply tail, from 0; -1 when a bare tail came
     // where the block's data were due.
     int32_t position = 0;
-    // LoadFile: the line, from 1 (0 for the file as a whole), the loader's
-    // fault and the record type it rejected.
+    // LoadFile of S-records: the line, from 1 (0 for the file as a whole),
+    // the loader's fault and the record type it rejected.
     int64_t line = 0;
     uint8_t fault = 0;
     char recordType = 0;

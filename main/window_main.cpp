@@ -1,5 +1,5 @@
 // harnox-window: the window, on the serial device given by --port (COM1
-// without it) or on the simulated board. `harnox` hands over to it when no
+// without it) or on the simulated board, with the symbols of --symbols. `harnox` hands over to it when no
 // command is given; given one, it runs the job as `harnox` does.
 #include <cstdio>
 #include <string>
@@ -14,7 +14,8 @@ namespace {
 int runWindow(int argc, char** argv, const WindowRequest& request)
 {
     installQtPlatform(argc, argv, ExitUsage);
-    if (!request.simulate) return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str());
+    const char* symbols = request.symbols.empty() ? nullptr : request.symbols.c_str();
+    if (!request.simulate) return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str(), symbols);
 
     SimulatorProcess simulator;
     std::string error;
@@ -22,7 +23,7 @@ int runWindow(int argc, char** argv, const WindowRequest& request)
         std::fprintf(stderr, "harnox: cannot start the simulated board: %s\n", error.c_str());
         return ExitUsage;
     }
-    const int status = harnoxEntry(simulator.devicePath.c_str());
+    const int status = harnoxEntry(simulator.devicePath.c_str(), symbols);
     stopSimulator(simulator);
     return status;
 }

@@ -73,6 +73,8 @@ constexpr DialogTemplate dialogTable[] = {
     dialog(DialogEraseError, "ERROR !!!!!!", 141, 145, eraseErrorControls),
     dialog(DialogFileError, "FILE ERROR !!!!!!", 260, 135, messageControls),
     dialog(DialogUploadError, "UPLOAD ERROR !!!!!!", 260, 135, messageControls),
+    dialog(DialogSymbolsError, "SYMBOLS ERROR !!!!!!", 260, 135, messageControls),
+    dialog(DialogUnknownSymbol, "UNKNOWN SYMBOL !!!!!!", 260, 135, messageControls),
 };
 } // namespace
 

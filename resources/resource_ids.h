@@ -51,6 +51,8 @@ constexpr int DialogParameterBlockDeleted = 137;
 constexpr int DialogEraseError = 138;
 constexpr int DialogFileError = 139;
 constexpr int DialogUploadError = 140;
+constexpr int DialogSymbolsError = 141;
+constexpr int DialogUnknownSymbol = 142;
 
 // Controls
 constexpr int ControlOk = 1;

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libcli11-dev
   binutils-m68hc1x libcapstone-dev srecord
   dpkg-dev file lintian desktop-file-utils groff-base man-db
+  libelf-dev libdw-dev
 )
 # `install-deps.sh fuzz`: also clang and its libFuzzer, for make fuzz.
 if [ "${1:-}" = fuzz ]; then

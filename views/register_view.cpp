@@ -5,6 +5,7 @@
 
 #include "decoder/hex_text.h"
 #include "link/target.h"
+#include "views/symbolic_names.h"
 
 namespace {
 constexpr int ViewX = 200;
@@ -51,7 +52,14 @@ void putFlagLetters(const TargetState& ts, char* slot)
     }
 }
 
-void paintRegisterView(const Target& target, PaintContext& context)
+uint16_t programCounter(const TargetState& ts)
+{
+    return static_cast<uint16_t>(ts.registers.bytes[PcOffset] << 8 | ts.registers.bytes[PcOffset + 1]);
+}
+
+void paintRegisterView(const Target& target, PaintContext& context) { paintRegisterView(target, context, nullptr); }
+
+void paintRegisterView(const Target& target, PaintContext& context, const SymbolTable* symbols)
 {
     const TargetState& ts = target.targetState;
     if (ts.registersValid == 0) return;
@@ -91,4 +99,7 @@ void paintRegisterView(const Target& target, PaintContext& context)
     y += 40;
     context.textOut(ViewX, y, target.pcDecoder.instructionText,
                     static_cast<int>(std::strlen(target.pcDecoder.instructionText)));
+    if (symbols == nullptr) return;
+    const std::string place = placeLine(*symbols, programCounter(ts));
+    if (!place.empty()) context.textOut(ViewX, y + 20, place.c_str(), static_cast<int>(place.size()));
 }

@@ -442,3 +442,89 @@ TEST(CommandLine, VersionIsTheProjectsAndTheInfoDialogShowsTheSame)
 }
 
 } // namespace
+
+// The demo debugged by its own names: its ELF file programmed, its symbols
+// and source lines where PC is shown, its labels where addresses are asked.
+TEST(CommandLine, TheDemoByItsSymbols)
+{
+    const std::string elf = buildPath("demo/demo.elf");
+    Board board;
+    const HarnoxRun program = board.run({"program", elf});
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_EQ(program.out, elf + ": 197 bytes programmed and verified\n");
+
+    const auto run = [&](Arguments command) {
+        command.insert(command.end(), {"--symbols", elf});
+        const HarnoxRun done = board.run(command);
+        EXPECT_EQ(done.status, 0) << command[0] << "\n" << done.err;
+        return done.out;
+    };
+    EXPECT_NE(run({"reset"}).find("LDS #3F 80 [ CF 3F 80 ]\nstart  demo.s:25  lds     #STACK_TOP\n"),
+              std::string::npos);
+    EXPECT_EQ(run({"breakpoint", "next"}), "breakpoint at 40A4 <next>\n");
+    EXPECT_EQ(run({"run"}), "running\n");
+    const std::string stopped = run({"regs"});
+    EXPECT_NE(stopped.find("PC  = 0x40A4\n"), std::string::npos) << stopped;
+    EXPECT_NE(stopped.find("\nnext  demo.s:33  ldaa    1,x+                    ; A: the next square\n"),
+              std::string::npos)
+        << stopped;
+    EXPECT_NE(run({"step"}).find("STAA 20 00 [ 7A 20 00 ]\nnext+2  demo.s:34  staa    LATEST\n"),
+              std::string::npos);
+    EXPECT_EQ(run({"halt"}), "not running\n");
+
+    const std::string list = run({"list"});
+    EXPECT_EQ(list.rfind("next+2  demo.s:34  staa    LATEST\n"
+                         "STAA 20 00 <LATEST>      40A6\n"
+                         "JSR 40 BB <add_to_sum>      40A9\n"
+                         "DBNE B,-0B <next>      40AC\n",
+                         0),
+              0u)
+        << list;
+    EXPECT_NE(list.find("RTS       40C2\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("\nadd_to_sum:\nPSHB       40BB\n"), std::string::npos) << list;
+
+    const std::string atPass = run({"set-pc", "pass"});
+    EXPECT_NE(atPass.find("PC  = 0x409C\n"), std::string::npos) << atPass;
+    EXPECT_NE(atPass.find("\npass  demo.s:29  ldx     #squares\n"), std::string::npos) << atPass;
+    EXPECT_NE(run({"set-pc", "next+5"}).find("PC  = 0x40A9\n"), std::string::npos);
+    EXPECT_NE(run({"set-pc"}).find("PC  = 0x4093\n"), std::string::npos);
+    EXPECT_NE(run({"set-ccr", "0F"}).find("CCR = 0x0F   s x h i N Z V C\n"), std::string::npos);
+    EXPECT_NE(run({"set-ccr"}).find("CCR = 0x00   s x h i n z v c\n"), std::string::npos);
+
+    run({"write", "SUM", "0"});
+    run({"write", "SUM+1", "2A"});
+    EXPECT_EQ(run({"dump", "SUM", "2"}), "2002  00 2A                                            .*\n");
+}
+
+TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)
+{
+    const std::string elf = buildPath("demo/demo.elf");
+    const struct {
+        Arguments command;
+        std::string message;
+    } cases[] = {
+        {{"regs", "--symbols", "/tmp/harnox-no-such.elf"}, "harnox: /tmp/harnox-no-such.elf: cannot be opened"},
+        {{"regs", "--symbols", buildPath("harnox")}, "an ELF file for another machine (e_machine 62)"},
+        {{"regs", "--symbols", demo}, "ETHERNET.s19: not an ELF file."},
+        {{"breakpoint", "nosuch", "--symbols", elf},
+         "harnox breakpoint: ADDRESS \"nosuch\" is neither a symbol of the program nor a hexadecimal number"},
+        {{"dump", "LATEST+FFFF", "--symbols", elf}, "ADDRESS \"LATEST+FFFF\" is neither a symbol"},
+        {{"dump", "next"}, "ADDRESS \"next\" is not a hexadecimal number from 0 to FFFF"},
+        {{"set-pc", "10000"}, "ADDRESS \"10000\" is not a hexadecimal number from 0 to FFFF"},
+        {{"set-ccr", "100"}, "VALUE \"100\" is not a hexadecimal number from 0 to FF"},
+        {{"disasm", elf, "--symbols", demo}, "ETHERNET.s19: not an ELF file."},
+    };
+    for (const auto& c : cases) {
+        Arguments command = c.command;
+        command.push_back("--simulate");
+        const HarnoxRun run = runHarnox(command);
+        EXPECT_EQ(run.status, 2) << c.command[0] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.command[0];
+    }
+    for (const char* command : {"set-pc", "set-ccr"}) {
+        const HarnoxRun help = runHarnox({command, "--help"});
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_NE(help.out.find(std::string("harnox ") + command), std::string::npos) << help.out;
+    }
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "flash/flash_target.h"
+#include "symbols/symbol_table.h"
 
 #include "tests/support/pty_peer.h"
 #include "tests/support/scripted_platform.h"
@@ -26,6 +27,8 @@ protected:
     void command(int commandId);
     void key(uint32_t virtualKey);
 
+    // The program's symbols for the window procedure; none unless a test sets them.
+    const SymbolTable* symbols_ = nullptr;
     ScriptedPlatform platform_;
     PtyPeer peer_;
     FlashTarget target_;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -80,7 +81,7 @@ protected:
         auto* dialog = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         if (dialog->windowTitle() == "BreakPoint") {
-            static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText("40B2");
+            static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText(breakpointEntry_);
             static_cast<QPushButton*>(dialog->item(ControlOk))->click();
             return;
         }
@@ -136,7 +137,41 @@ protected:
         return static_cast<double>(green) / (line.width() * line.height());
     }
 
+    // The monitor woken, "Program" run to its notice, and the board reset.
+    void programAndReset()
+    {
+        sendFrame(target_, WakeUpByte);
+        ASSERT_TRUE(runUntil([this] { return ts_.registersValid && ts_.replyState == ReplyState::Idle; }));
+
+        menu("Program");
+        ASSERT_TRUE(runUntil([this] { return !notices_.empty(); }));
+        EXPECT_EQ(notices_.back(), "Download Successfully Terminated");
+
+        // Reset: the board starts at its reset vector, the demo's entry.
+        target_.pcDecoder.instructionText[0] = '\0';
+        menu("Reset");
+        ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4093); }));
+    }
+
+    // The text at (x, y) of the client area is `text` as the window paints it, on white.
+    bool shows(int x, int y, const std::string& text)
+    {
+        const QFont font = fixedFont();
+        const QFontMetrics metrics(font);
+        const QString line = QString::fromLatin1(text.c_str());
+        QImage expected(metrics.horizontalAdvance(line), metrics.height(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(0, metrics.ascent(), line);
+        painter.end();
+        const QImage shot = qtPlatform().clientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shot.copy(x, y, expected.width(), expected.height()) == expected;
+    }
+
     TargetState& ts_ = target_.targetState;
+    QString breakpointEntry_ = "40B2";
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
     std::unique_ptr<SimProcess> board_;
@@ -146,17 +181,7 @@ protected:
 
 TEST_F(DemoSession, ProgramResetStepAndRunToABreakpoint)
 {
-    sendFrame(target_, WakeUpByte);
-    ASSERT_TRUE(runUntil([this] { return ts_.registersValid && ts_.replyState == ReplyState::Idle; }));
-
-    menu("Program");
-    ASSERT_TRUE(runUntil([this] { return !notices_.empty(); }));
-    EXPECT_EQ(notices_.back(), "Download Successfully Terminated");
-
-    // Reset: the board starts at its reset vector, the demo's entry.
-    target_.pcDecoder.instructionText[0] = '\0';
-    menu("Reset");
-    ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4093); }));
+    ASSERT_NO_FATAL_FAILURE(programAndReset());
     EXPECT_EQ(ts_.registers.bytes[CcrOffset], 0xD0);
     EXPECT_STREQ(target_.pcDecoder.instructionText, "LDS #3F 80 [ CF 3F 80 ]");
 
@@ -184,5 +209,41 @@ TEST_F(DemoSession, ProgramResetStepAndRunToABreakpoint)
     ASSERT_TRUE(runUntil([this] { return ts_.replyState == ReplyState::Idle; }));
     EXPECT_EQ(pc(), 0x40B2u);
     EXPECT_EQ(notices_.size(), before);
+}
+
+// With the demo's symbols: programmed from its ELF file, then stepped and run
+// to a breakpoint by name, the place and source line under the instruction
+// and the labels in the listing.
+TEST_F(DemoSession, TheDemoByItsSymbols)
+{
+    SymbolTable symbols;
+    ElfError error;
+    const std::string elf = std::string(HARNOX_SIM_BUILD_DIR) + "/demo/demo.elf";
+    ASSERT_TRUE(loadSymbolTable(elf.c_str(), symbols, error));
+    symbols_ = &symbols;
+    std::filesystem::copy_file(elf, folder_ / "ETHERNET.s19", std::filesystem::copy_options::overwrite_existing);
+
+    ASSERT_NO_FATAL_FAILURE(programAndReset());
+    EXPECT_TRUE(shows(200, 190, "LDS #3F 80 [ CF 3F 80 ]"));
+    EXPECT_TRUE(shows(200, 210, "start  demo.s:25  lds     #STACK_TOP"));
+
+    pressF11();
+    ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4096); }));
+    EXPECT_TRUE(shows(200, 210, "start+3  demo.s:26  ldy     #0"));
+
+    breakpointEntry_ = "next";
+    menu("Set Breakpoint");
+    ASSERT_TRUE(runUntil([this] { return ts_.replyState == ReplyState::Idle; }));
+    menu("Run");
+    ASSERT_TRUE(runUntil([this] { return stoppedAt(0x40A4); }));
+    EXPECT_TRUE(shows(200, 210, "next  demo.s:33  ldaa    1,x+                    ; A: the next square"));
+
+    menu("List Code");
+    ASSERT_TRUE(runUntil([this] { return ts_.listingCount == DataBlockSize && ts_.replyState == ReplyState::Idle; }));
+    EXPECT_TRUE(shows(500, 20, "next:"));
+    EXPECT_TRUE(shows(500, 36, "LDAA 1,X+      40A4"));
+    EXPECT_TRUE(shows(500, 52, "STAA 20 00 <LATEST>      40A6"));
+    EXPECT_TRUE(shows(500, 68, "JSR 40 BB <add_to_sum>      40A9"));
+    EXPECT_EQ(notices_.size(), 1u);
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "flash/flash_target.h"
 #include "platform/qt/qt_platform.h"
+#include "symbols/symbol_table.h"
 
 // The one Qt platform of the test process, installed.
 QtPlatform& offscreenPlatform();
@@ -18,4 +19,6 @@ protected:
     void TearDown() override;
 
     FlashTarget target_;
+    // The program's symbols for the window; none unless a test sets them.
+    const SymbolTable* symbols_ = nullptr;
 };

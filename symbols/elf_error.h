@@ -1,0 +1,30 @@
+#pragma once
+// Why an ELF file is refused, and the message that says it.
+
+#include <cstdint>
+
+enum class ElfFault : uint8_t {
+    None,
+    CannotOpen,   // the system's reason in systemError
+    CannotRead,   // the system's reason in systemError
+    NotElf,
+    OtherMachine, // an ELF file, but not for the 68HC12: the machine in `machine`
+    Damaged,      // libelf or libdw cannot read a header, a table or a section
+    NoSymbols,    // no symbol table: a stripped file
+    BeyondAddresses, // a section's bytes lie above FFFF: its load address in `address`
+    NoData,       // a file to program whose sections set no byte
+};
+
+struct ElfError {
+    ElfFault fault = ElfFault::None;
+    int systemError = 0;
+    uint16_t machine = 0;
+    uint32_t address = 0;
+};
+
+// Writes "demo.elf: not an ELF file." and the like.
+void describeElfError(const char* path, const ElfError& error, char* text, int size);
+
+// True when the file's first bytes are the ELF magic number, which tells an
+// ELF file from an S-record or a raw binary one.
+bool looksLikeElfFile(const char* path);

@@ -1,0 +1,19 @@
+#pragma once
+// The bytes an ELF file puts into the target's memory: those of its
+// allocated sections that have contents, each at its load address, as
+// `objcopy -O srec` writes them. Not its loadable segments as such: a
+// segment can also cover the file's own headers.
+
+#include <cstdint>
+#include <vector>
+
+#include "symbols/elf_file.h"
+
+struct LoadedSection {
+    uint16_t address; // the load address
+    std::vector<uint8_t> bytes;
+};
+
+// The sections in file order. False with the fault when the file is refused,
+// or a section's bytes would reach beyond FFFF.
+bool readElfImage(const char* path, std::vector<LoadedSection>& sections, ElfError& error);
