@@ -5,12 +5,7 @@
 set -uo pipefail
 build=$1
 completions=$2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 # What the completion function offers for the command line "$@", the last
 # word being the one under the cursor; one a line, sorted.
@@ -26,14 +21,6 @@ offered() {
     printf '%s\n' "${COMPREPLY[@]}" | sort -u
 }
 
-# The words a --help text lists under HEADING (the first word of each entry,
-# two spaces in), sorted; options lose their short forms ("-h,--help").
-listed() {
-    awk -v heading="$1" '
-        /^[A-Za-z].*:$/ { section = $0; next }
-        section == heading && /^  [^ ]/ { word = $1; sub(/^-[a-z],/, "", word); print word }
-    ' | sort -u
-}
 
 # Both ways: every word the program lists is offered, every word offered is listed.
 same() {
@@ -78,8 +65,4 @@ for kind in $(awk '/^ +[a-z]+:[A-Z]/ { sub(/:.*/, ":", $1); print $1 }' <<<"$sim
         fail "harnox-sim --fault <TAB> does not offer $kind"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "completion: $(wc -w <<<"$commands") commands and their options completed"
+finish "completion: $(wc -w <<<"$commands") commands and their options completed"

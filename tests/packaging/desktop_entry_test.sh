@@ -5,12 +5,7 @@
 set -uo pipefail
 entry=$1
 icons=$2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 report=$(desktop-file-validate "$entry" 2>&1)
 status=$?
@@ -24,8 +19,4 @@ for size in 16 22 24 32 48 64 128 256; do
     file -b "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a $size x $size PNG"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "desktop entry: valid, icon $icon at 8 sizes"
+finish "desktop entry: valid, icon $icon at 8 sizes"

@@ -5,20 +5,8 @@
 set -uo pipefail
 build=$1
 pages=$2
-failures=0
+source "$(dirname "$0")/checks.sh"
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Words listed under HEADING in a --help text (as in completion_test.sh).
-listed() {
-    awk -v heading="$1" '
-        /^[A-Za-z].*:$/ { section = $0; next }
-        section == heading && /^  [^ ]/ { word = $1; sub(/^-[a-z],/, "", word); print word }
-    ' | sort -u
-}
 
 for page in harnox.1 harnox-sim.1; do
     file=$pages/$page
@@ -54,8 +42,4 @@ for kind in $("$build/harnox-sim" --help | awk '/^ +[a-z]+:[A-Z]/ { sub(/:.*/, "
     grep -q -- "$kind" <<<"$sim_page" || fail "harnox-sim(1) does not describe the fault $kind"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "man pages: harnox(1) and harnox-sim(1) render without warnings and name every command and option"
+finish "man pages: harnox(1) and harnox-sim(1) render without warnings and name every command and option"

@@ -5,12 +5,7 @@
 set -uo pipefail
 package=$1
 build=$2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 [ -f "$package" ] || { echo "FAIL: $package is missing"; exit 1; }
 root=$(mktemp -d /tmp/harnox-package-XXXXXX)
@@ -82,8 +77,4 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
     [ -z "$warnings" ] || fail "man --warnings on $(basename "$page"): $warnings"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "unpacked package: $(wc -l <<<"$actual") files; harnox $version, disasm, harnox-sim --help and --simulate run from it"
+finish "unpacked package: $(wc -l <<<"$actual") files; harnox $version, disasm, harnox-sim --help and --simulate run from it"
