@@ -1,13 +1,11 @@
 #include "flash/monitor_upload.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "flash/flash_target.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
+#include "platform/files.h"
 
 namespace {
 constexpr unsigned UploadStart = 0xF800;
@@ -29,14 +27,14 @@ bool temporaryPath(const FlashTarget& target, char (&path)[PathSize])
 void removeTemporaryFile(const FlashTarget& target)
 {
     char path[PathSize];
-    if (temporaryPath(target, path)) ::unlink(path);
+    if (temporaryPath(target, path)) removeFile(path);
 }
 
 // Closes and removes the temporary file, if one is open.
 void discardUploadFile(FlashTarget& target)
 {
     if (target.uploadFile.state == UploadFileState::Open) {
-        ::close(target.uploadFile.descriptor);
+        closeFile(target.uploadFile.file);
         removeTemporaryFile(target);
     }
     target.uploadFile = {};
@@ -45,32 +43,19 @@ void discardUploadFile(FlashTarget& target)
 void openUploadFile(FlashTarget& target)
 {
     char path[PathSize];
-    const int descriptor =
-        temporaryPath(target, path) ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1;
-    target.uploadFile = descriptor < 0 ? UploadFile{UploadFileState::Failed, -1}
-                                       : UploadFile{UploadFileState::Open, descriptor};
+    const FileHandle file = temporaryPath(target, path) ? createFileForWriting(path) : NoFile;
+    target.uploadFile = file == NoFile ? UploadFile{UploadFileState::Failed, NoFile}
+                                       : UploadFile{UploadFileState::Open, file};
 }
 
-bool writeAll(int descriptor, const uint8_t* bytes, int count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(descriptor, bytes, static_cast<size_t>(count));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<int>(n);
-    }
-    return true;
-}
-
-// Flushes, closes and renames the temporary file over uploadFileName.
+// Flushes, closes and puts the temporary file in the place of uploadFileName.
 bool completeUploadFile(FlashTarget& target)
 {
     char path[PathSize];
-    const bool flushed = ::fsync(target.uploadFile.descriptor) == 0;
-    const bool closed = ::close(target.uploadFile.descriptor) == 0;
+    const bool flushed = flushFileToDisk(target.uploadFile.file);
+    const bool closed = closeFile(target.uploadFile.file);
     target.uploadFile = {};
-    if (flushed && closed && temporaryPath(target, path) && ::rename(path, target.uploadFileName) == 0) {
+    if (flushed && closed && temporaryPath(target, path) && replaceFile(path, target.uploadFileName)) {
         return true;
     }
     removeTemporaryFile(target);
@@ -199,7 +184,7 @@ bool appendUploadBytes(FlashTarget& target, const uint8_t* bytes, uint8_t count,
 {
     UploadFile& file = target.uploadFile;
     if (file.state == UploadFileState::None) openUploadFile(target);
-    if (file.state == UploadFileState::Open && !writeAll(file.descriptor, bytes, count)) {
+    if (file.state == UploadFileState::Open && !writeFileBytes(file.file, bytes, count)) {
         discardUploadFile(target);
         file.state = UploadFileState::Failed;
     }

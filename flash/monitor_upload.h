@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/files.h"
+
 struct FlashTarget;
 struct Outcome;
 
@@ -17,7 +19,7 @@ enum class UploadFileState : uint8_t {
 // The temporary file of the upload under way.
 struct UploadFile {
     UploadFileState state = UploadFileState::None;
-    int descriptor = -1;
+    FileHandle file = NoFile;
 };
 
 // Arms UploadBlock and asks for the first block.
