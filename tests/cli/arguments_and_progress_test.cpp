@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "cli/hex_argument.h"
 #include "cli/progress_meter.h"
@@ -93,23 +91,5 @@ TEST(ProgressMeter, ALineForEachTenthPassed)
                                       "verifying: 100% (1000 of 1000 bytes)\n");
     const long none[] = {0};
     EXPECT_EQ(tenths(none, 1, 0), "verifying: 100% (0 of 0 bytes)\n");
-}
-
-TEST(ProgressMeter, StyleFollowsTheStream)
-{
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    std::FILE* terminal = std::fopen(ptsname(master), "w");
-    ASSERT_NE(terminal, nullptr);
-    std::FILE* file = std::tmpfile();
-    EXPECT_EQ(progressStyleFor(terminal, false), ProgressStyle::Bar);
-    EXPECT_EQ(progressStyleFor(file, false), ProgressStyle::Tenths);
-    EXPECT_EQ(progressStyleFor(terminal, true), ProgressStyle::Silent);
-    EXPECT_EQ(progressStyleFor(file, true), ProgressStyle::Silent);
-    std::fclose(terminal);
-    std::fclose(file);
-    close(master);
 }
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "cli/disassemble_file.h"
 #include "tests/decoder/decoder_feed.h"
-#include "tests/decoder/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string readAll(std::FILE* file)
 
 class DisassembleFile : public ::testing::Test {
 protected:
-    TempDir temp;
+    TempDir temp{"harnox-decoder"};
     const std::filesystem::path& dir = temp.path();
 
     std::string write(const char* hex)

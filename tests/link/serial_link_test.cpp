@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "link/serial_link.h"
-#include "tests/support/pty_peer.h"
+#include "tests/support/line_peer.h"
 
 namespace {
 TEST(SerialLink, PortCharacterNamesTheSerialDevice)
@@ -29,7 +29,7 @@ protected:
         ASSERT_NE(link, InvalidSerialLink) << serialOpenError();
     }
     void TearDown() override { closeSerialLink(link); }
-    PtyPeer peer;
+    LinePeer peer;
     SerialLink link = InvalidSerialLink;
 };
 
@@ -82,7 +82,7 @@ TEST_F(OpenLink, SecondOpeningIsRefusedWhileTheFirstIsHeld)
 TEST(SerialLinkExclusive, ADeviceInAnotherProgramsExclusiveModeIsRefused)
 {
     // Another program's exclusive mode, without its lock: refused, for root too.
-    PtyPeer peer;
+    LinePeer peer;
     const int other = ::open(peer.devicePath().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);

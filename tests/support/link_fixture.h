@@ -7,7 +7,7 @@
 
 #include "flash/flash_target.h"
 
-#include "tests/support/pty_peer.h"
+#include "tests/support/line_peer.h"
 #include "tests/support/scripted_platform.h"
 
 class LinkFixture : public ::testing::Test {
@@ -27,7 +27,7 @@ protected:
     void key(uint32_t virtualKey);
 
     ScriptedPlatform platform_;
-    PtyPeer peer_;
+    LinePeer peer_;
     FlashTarget target_;
     TargetState& ts_ = target_.targetState;
     Frames& frames_ = target_.frames;
