@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "cli/disassemble_file.h"
 #include "cli/exit_status.h"
 #include "cli/flash_jobs.h"
 #include "cli/hex_argument.h"
 #include "cli/target_jobs.h"
+#include "link/serial_link.h"
 
 namespace {
 // The arguments as given; the numbers are read once the parse succeeded.
@@ -123,7 +125,8 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     app.require_subcommand(0, 1);
 
     Arguments a;
-    auto* port = app.add_option("--port", a.job.port, "Serial device to open instead of COM1 (/dev/ttyS0)");
+    const std::string portHelp = std::string("Serial device to open instead of COM1 (") + serialDevicePath('1') + ")";
+    auto* port = app.add_option("--port", a.job.port, portHelp);
     app.add_flag("--simulate", a.job.simulate, "Start the simulated board harnox-sim and connect to it")
         ->excludes(port);
     app.add_option("--timeout", a.job.timeoutSeconds,

@@ -6,12 +6,12 @@
 #include "app/entry.h"
 #include "platform/simulator_process.h"
 #include "cli/command_line.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/window_platform.h"
 
 namespace {
 int runWindow(int argc, char** argv, const WindowRequest& request)
 {
-    installQtPlatform(argc, argv);
+    installWindowPlatform(argc, argv);
     if (!request.simulate) return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str());
 
     SimulatorProcess simulator;

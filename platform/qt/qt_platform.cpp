@@ -6,6 +6,7 @@
 
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_paint_context.h"
+#include "platform/window_platform.h"
 #include "resources/dialogs.h"
 
 bool QtPlatform::createMainWindow(const char* title, const char* className,
@@ -139,3 +140,5 @@ QtPlatform& installQtPlatform(int& argc, char** argv)
     installPlatform(&runtime->platform);
     return runtime->platform;
 }
+
+void installWindowPlatform(int& argc, char** argv) { installQtPlatform(argc, argv); }
