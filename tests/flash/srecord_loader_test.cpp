@@ -134,6 +134,8 @@ TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
         {"S4", lines({record("S4", 0x0000, {})}), SRecordFault::UnsupportedType, 1, '4'},
         {"a type that is no digit", lines({"SX030000FC"}), SRecordFault::UnsupportedType, 1, 'X'},
         {"blank lines count, LF", lines({Header, "", data, "", "S1"}, "\n"), SRecordFault::CountMismatch, 5, '1'},
+        // Read in binary: a Ctrl-Z ends no file early.
+        {"Ctrl-Z before the last record", lines({data, "\x1A", data}), SRecordFault::NotARecord, 2, ' '},
     };
     for (const BadFile& file : files) {
         writeFile("bad.s19", file.contents);

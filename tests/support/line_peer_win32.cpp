@@ -1,10 +1,13 @@
 // The far end on Windows: the server end of a named pipe, which the Win32
 // link opens as it opens a COM port. A program that closes its end and opens
-// it again finds the pipe listening again.
+// it again finds the pipe listening again. Bytes sent before the program has
+// opened its end are written by a thread once it has, as a terminal would
+// hold them.
 #include "tests/support/line_peer.h"
 
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 #include <windows.h>
 
 namespace {
@@ -14,7 +17,9 @@ struct PipeEnd {
     HANDLE pipe = INVALID_HANDLE_VALUE;
     OVERLAPPED connect{};
     OVERLAPPED transfer{};
+    OVERLAPPED earlyTransfer{}; // the thread's own
     bool connected = false;
+    std::thread earlySend;
 };
 
 void listen(PipeEnd& end)
@@ -33,8 +38,25 @@ bool waitForProgram(PipeEnd& end, DWORD milliseconds)
     return end.connected;
 }
 
+bool writeToProgram(PipeEnd& end, OVERLAPPED& transfer, const Bytes& bytes)
+{
+    DWORD written = 0;
+    if (!WriteFile(end.pipe, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &transfer) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        return false;
+    }
+    return GetOverlappedResult(end.pipe, &transfer, &written, TRUE) && written == bytes.size();
+}
+
+void finishEarlySend(PipeEnd& end)
+{
+    if (end.earlySend.joinable()) end.earlySend.join();
+}
+
+// One read of at most `capacity` bytes within `milliseconds`; 0 when none came.
 int readFromProgram(PipeEnd& end, uint8_t* bytes, DWORD capacity, DWORD milliseconds)
 {
+    finishEarlySend(end);
     if (!waitForProgram(end, milliseconds)) return 0;
     DWORD count = 0;
     if (!ReadFile(end.pipe, bytes, capacity, nullptr, &end.transfer) && GetLastError() != ERROR_IO_PENDING) {
@@ -67,28 +89,34 @@ LinePeer::LinePeer() : line_(new Line)
     }
     line_->connect.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     line_->transfer.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    line_->earlyTransfer.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     listen(*line_);
 }
 
 LinePeer::~LinePeer()
 {
+    // A program that never came lets the early write end with the pipe.
+    CancelIoEx(line_->pipe, nullptr);
+    SetEvent(line_->connect.hEvent);
+    finishEarlySend(*line_);
     CloseHandle(line_->pipe);
     CloseHandle(line_->connect.hEvent);
     CloseHandle(line_->transfer.hEvent);
+    CloseHandle(line_->earlyTransfer.hEvent);
     delete line_;
 }
 
 void LinePeer::send(const Bytes& bytes)
 {
-    if (!waitForProgram(*line_, ConnectWaitMilliseconds)) throw std::runtime_error("nobody opened the pipe");
-    DWORD written = 0;
-    if (!WriteFile(line_->pipe, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &line_->transfer) &&
-        GetLastError() != ERROR_IO_PENDING) {
-        throw std::runtime_error("pipe write failed");
+    finishEarlySend(*line_);
+    if (!line_->connected) {
+        PipeEnd& end = *line_;
+        end.earlySend = std::thread([&end, bytes] {
+            if (waitForProgram(end, ConnectWaitMilliseconds)) writeToProgram(end, end.earlyTransfer, bytes);
+        });
+        return;
     }
-    if (!GetOverlappedResult(line_->pipe, &line_->transfer, &written, TRUE) || written != bytes.size()) {
-        throw std::runtime_error("pipe write failed");
-    }
+    if (!writeToProgram(*line_, line_->transfer, bytes)) throw std::runtime_error("pipe write failed");
 }
 
 int LinePeer::readSome(uint8_t* bytes, size_t capacity, int timeoutMs)
