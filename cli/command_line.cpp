@@ -121,6 +121,8 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
                  "or a file or port that cannot be used. Addresses and values are hexadecimal,\n"
                  "with or without \"0x\"."};
     app.allow_extras(); // the window toolkit's own options
+    // Options start with "-" everywhere: "/x" is a path, also on Windows.
+    app.allow_windows_style_options(false);
     app.fallthrough();  // the options below may follow the command too
     app.require_subcommand(0, 1);
 

@@ -8,6 +8,29 @@
 #include "resources/resource_ids.h"
 
 namespace {
+// The views paint the listing up to x 840 and y 532 and the dump rows from
+// x 20 down to y 548; the window's first size shows all of it with that
+// margin around, where the system's default size may not.
+constexpr int ClientMargin = 20;
+constexpr int ListingRight = 840;
+constexpr int DumpLeft = 20;
+constexpr int DumpBottom = 548;
+constexpr int DumpRowCharacters = 120;
+
+SIZE windowSizeForViews(HMENU menu)
+{
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, fixedFont());
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    const int dumpRight = DumpLeft + DumpRowCharacters * metrics.tmAveCharWidth;
+    RECT frame{0, 0, (dumpRight > ListingRight ? dumpRight : ListingRight) + ClientMargin, DumpBottom + ClientMargin};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, menu != nullptr, 0);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 LRESULT CALLBACK nativeWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -72,8 +95,10 @@ bool Win32Platform::createMainWindow(const char* title, const char* className, W
     windowClass.lpszClassName = className;
     windowClass.hIconSm = programIcon(IconSmall);
     RegisterClassExA(&windowClass);
-    window_ = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr,
-                              buildMainMenu(), instance, this);
+    const HMENU menu = buildMainMenu();
+    const SIZE size = windowSizeForViews(menu);
+    window_ = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, size.cx, size.cy, nullptr,
+                              menu, instance, this);
     return window_ != nullptr;
 }
 
