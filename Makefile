@@ -1,12 +1,16 @@
 # make run: set up, build, and open Harnox on the simulated board.
 # make test: set up, build, and run every test, plainly and under ASan/UBSan.
 # make bench: the throughput benchmarks (not part of make test).
+# make windows: cross-build harnox.exe and harnox-sim.exe, pack dist/harnox-windows-x86_64.zip.
+# make test-windows: the Windows build's tests under Wine (after make test in CI).
 
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+WINDOWS_BUILD := build-windows
 
 .PHONY: all deps build build-asan run test bench clean
+.PHONY: windows-deps windows test-windows clean-windows
 
 all: build
 
@@ -33,3 +37,17 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+windows-deps: deps
+	bash scripts/install-windows-deps.sh
+
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	bash scripts/pack-windows.sh $(WINDOWS_BUILD)
+
+test-windows: build windows
+	JOBS=$(JOBS) bash scripts/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
+
+clean-windows:
+	rm -rf $(WINDOWS_BUILD) dist
