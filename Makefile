@@ -38,7 +38,7 @@ bench: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
-windows-deps: deps
+windows-deps:
 	bash scripts/install-windows-deps.sh
 
 windows: windows-deps

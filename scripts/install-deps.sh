@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Harnox needs on Debian 12.
 # Idempotent: when every package is already there, nothing is fetched.
+# Packages named as arguments are installed too.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libcli11-dev
   binutils-m68hc1x libcapstone-dev srecord
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,18 +5,11 @@
 #include "platform/win32/win32_menu.h"
 #include "platform/win32/win32_paint_context.h"
 #include "platform/window_platform.h"
+#include "resources/client_area.h"
 #include "resources/resource_ids.h"
 
 namespace {
-// The views paint the listing up to x 840 and y 532 and the dump rows from
-// x 20 down to y 548; the window's first size shows all of it with that
-// margin around, where the system's default size may not.
-constexpr int ClientMargin = 20;
-constexpr int ListingRight = 840;
-constexpr int DumpLeft = 20;
-constexpr int DumpBottom = 548;
-constexpr int DumpRowCharacters = 120;
-
+// The window's first size shows every view, where the system's default size may not.
 SIZE windowSizeForViews(HMENU menu)
 {
     const HDC screen = GetDC(nullptr);
