@@ -99,10 +99,13 @@ PortWake waitForBoardPort(BoardPort& port, int milliseconds)
     PortWake wake{};
     if (!port.connected) {
         DWORD unused = 0;
-        if (WaitForSingleObject(port.connectOverlap.hEvent, wait) == WAIT_OBJECT_0 &&
-            GetOverlappedResult(port.pipe, &port.connectOverlap, &unused, FALSE)) {
+        if (WaitForSingleObject(port.connectOverlap.hEvent, wait) != WAIT_OBJECT_0) return wake;
+        if (GetOverlappedResult(port.pipe, &port.connectOverlap, &unused, FALSE)) {
             port.connected = true;
             startRead(port);
+        } else {
+            // A debugger that came and went at once: listen for the next.
+            dropDebugger(port);
         }
         return wake;
     }
