@@ -118,6 +118,19 @@ TEST(CommandLineOnWine, ProgressIsATenthALineWhenNotOnAConsole)
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
 }
 
+// harnox-sim.exe keeps its board between debuggers: each job opens its pipe
+// and closes it again.
+TEST(CommandLineOnWine, HarnoxSimExeServesOneJobAfterAnother)
+{
+    WineSimulator board;
+    ASSERT_EQ(board.pipeName().find("\\\\.\\pipe\\harnox-sim-"), 0u) << board.pipeName();
+    EXPECT_EQ(runOnWine({"write", "2000", "48", "--port", board.pipeName()}).status, 0);
+    EXPECT_EQ(runOnWine({"write", "2001", "69", "--port", board.pipeName()}).status, 0);
+    const HarnoxRun dump = runOnWine({"dump", "2000", "2", "--port", board.pipeName()});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "2000  48 69                                            Hi\n");
+}
+
 TEST(CommandLineOnWine, AMissingPortIsAUsageError)
 {
     ComOneWithoutDevice missing;
