@@ -1,29 +1,33 @@
 #include "app/main_loop.h"
 
+#include "app/job_title.h"
+#include "flash/flash_target.h"
 #include "link/reply_parser.h"
 #include "link/serial_link.h"
-#include "link/target.h"
+#include "link/timed_steps.h"
 #include "platform/platform.h"
 
 namespace {
 constexpr int PassPauseMilliseconds = 50;
 }
 
-bool runMainLoopPass(Target& target)
+bool runMainLoopPass(FlashTarget& target)
 {
     if (target.targetState.quitRequested != 0) return false;
-    if (platform().peekMessage()) {
+    // The look at the queue also paints and moves the window; a message
+    // waits there while a step holds commands.
+    if (platform().peekMessage() && !commandsHeld(target)) {
         const Message message = platform().takeMessage();
         platform().dispatchMessage(message);
     }
+    runDueSteps(target);
     drainSerialLink(target);
-    // The pause ends early when a byte arrives, so a monitor round trip does
-    // not wait for the next pass.
-    serialWaitReadable(target.serialLink, PassPauseMilliseconds);
+    showJobInTitle(target);
+    serialWaitReadable(target.serialLink, millisecondsToNextStep(target, PassPauseMilliseconds));
     return true;
 }
 
-void runMainLoop(Target& target)
+void runMainLoop(FlashTarget& target)
 {
     while (runMainLoopPass(target)) {
     }

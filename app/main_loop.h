@@ -1,11 +1,12 @@
 #pragma once
-// The heartbeat: each pass takes at most one window message, hands every
-// received byte to the reply parser, then pauses 50 ms, less when a byte
-// arrives meanwhile.
+// The heartbeat: each pass takes at most one window message (none while a
+// timed step holds commands), runs the steps that are due, hands every
+// received byte to the reply parser, shows the flash job in the title, then
+// waits 50 ms at the most: less when a byte arrives or a step falls due.
 
-struct Target;
+struct FlashTarget;
 
 // One pass; false once the window is gone and the loop is to end.
-bool runMainLoopPass(Target& target);
+bool runMainLoopPass(FlashTarget& target);
 
-void runMainLoop(Target& target);
+void runMainLoop(FlashTarget& target);

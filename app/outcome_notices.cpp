@@ -24,8 +24,10 @@ constexpr NoticeRow noticeRows[] = {
     {Transaction::Programming, OutcomeKind::BoardError, DialogDownloadError, nullptr},
     {Transaction::ProgramErase, OutcomeKind::Done, DialogProgramDeleted, nullptr},
     {Transaction::ProgramErase, OutcomeKind::BoardError, DialogEraseError, nullptr},
+    {Transaction::ProgramErase, OutcomeKind::TimedOut, DialogEraseError, nullptr},
     {Transaction::ParameterBlockErase, OutcomeKind::Done, DialogParameterBlockDeleted, nullptr},
     {Transaction::ParameterBlockErase, OutcomeKind::BoardError, DialogEraseError, nullptr},
+    {Transaction::ParameterBlockErase, OutcomeKind::TimedOut, DialogEraseError, nullptr},
     {Transaction::Upload, OutcomeKind::BoardError, DialogUploadError, describeUploadFailure},
 };
 } // namespace

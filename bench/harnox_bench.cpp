@@ -1,24 +1,26 @@
-// harnox-bench: programs a 48 KiB image into an erased `harnox-sim --paced`,
-// once through the command line and once through the window's main loop, and
-// prints the efficiency of each: the least time the transfer can take (every
-// byte on the line, both ways, at 11,520 bytes a second, plus the board's own
-// programming time) divided by the time it took. Then the time from a single
-// step to the repainted registers.
+// harnox-bench: the efficiency of Harnox's jobs on `harnox-sim --paced`: the
+// least time a job's frames allow (every byte on the line, both ways, at
+// 11,520 bytes a second, plus the board's own erase and programming time)
+// divided by the time the job took, measured in the same run; the longest
+// time the window's loop goes without taking a message while a job runs; and
+// the time from a single step to the repainted registers. Exits 1 when a
+// figure falls short of its goal.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
-#include <vector>
 #include <unistd.h>
-
-#include <memory>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/main_window_proc.h"
 #include "app/outcome_notices.h"
 #include "cli/console_platform.h"
 #include "cli/progress_meter.h"
+#include "flash/flash_pages.h"
 #include "flash/flash_target.h"
 #include "flash/programming.h"
 #include "flash/srecord_loader.h"
@@ -30,12 +32,30 @@
 namespace {
 constexpr double LineBytesPerSecond = 11520.0; // 115,200 baud, 8N1
 constexpr double WordProgramSeconds = 30e-6;   // a real part's time for one 16-bit word
-constexpr int TailBytes = 3;
-// 48 KiB below the monitor: 2 KiB of RAM, then pages 3E, 3C and 3F up to F7FF.
-constexpr unsigned ImageStart = 0x3800;
-constexpr unsigned ImageBytes = 48 * 1024;
+constexpr double PageEraseSeconds = 0.3;
+constexpr long TailBytes = 3;
+constexpr long WakeUpBytes = 1 + TailBytes;
+constexpr long BlockBytes = 100;
+constexpr long ReadBlockBytes = 4 + BlockBytes + TailBytes;
 constexpr long FlashStart = 0x4000;
 constexpr int RecordBytes = 32;
+
+constexpr double EfficiencyGoal = 0.95;
+constexpr double LongestPassGoalSeconds = 0.060;
+
+struct Image {
+    unsigned start;
+    unsigned bytes;
+};
+// 48 KiB below the monitor: 2 KiB of RAM, then pages 3E, 3C and 3F up to F7FF.
+constexpr Image ProgrammingImage{0x3800, 48 * 1024};
+// The program pages below the monitor, 46 KiB.
+constexpr Image FlashImageBytes{0x4000, 46 * 1024};
+constexpr unsigned DumpStart = 0x4000;
+constexpr long DumpBytes = 16384;
+constexpr long UploadBytes = 0x800;
+
+double lineSeconds(long bytes) { return static_cast<double>(bytes) / LineBytesPerSecond; }
 
 std::string ownFolder()
 {
@@ -47,12 +67,12 @@ std::string ownFolder()
 }
 
 // S1 records of 32 bytes over the image, CR LF ended, with changing bytes.
-bool writeImage(const std::string& path)
+bool writeImage(const std::string& path, const Image& image)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     uint32_t seed = 12345;
-    for (unsigned address = ImageStart; address < ImageStart + ImageBytes; address += RecordBytes) {
+    for (unsigned address = image.start; address < image.start + image.bytes; address += RecordBytes) {
         unsigned sum = RecordBytes + 3 + (address >> 8) + (address & 0xFF);
         std::fprintf(file, "S1%02X%04X", RecordBytes + 3, address);
         for (int i = 0; i < RecordBytes; ++i) {
@@ -71,6 +91,8 @@ bool writeImage(const std::string& path)
 // without a link, each with its reply tail, and the words the board programs.
 double leastProgrammingSeconds(FlashTarget& target)
 {
+    target.flashImage.programmingCursor = 0;
+    target.flashImage.programmingPage = 0;
     const FlashImage& image = target.flashImage;
     const uint8_t* block = target.frames.WriteBlockFrame;
     long lineBytes = 0;
@@ -87,7 +109,44 @@ double leastProgrammingSeconds(FlashTarget& target)
         const long flashBytes = end <= FlashStart ? 0 : address >= FlashStart ? blockBytes : end - FlashStart;
         programSeconds += static_cast<double>((flashBytes + 1) / 2) * WordProgramSeconds;
     }
-    return static_cast<double>(lineBytes) / LineBytesPerSecond + programSeconds;
+    return lineSeconds(lineBytes) + programSeconds;
+}
+
+// The three program pages: a page select and an erase frame each, with their tails.
+double leastEraseSeconds() { return lineSeconds(3 * ((4 + TailBytes) + (1 + TailBytes))) + 3 * PageEraseSeconds; }
+
+// Reading back every present cell as the command line verifies: a page
+// register write for each page region that holds any, then blocks of 100
+// from each present cell not yet read.
+double leastVerifySeconds(const FlashImage& image)
+{
+    constexpr long regions[][2] = {{0x0000, 0x8000}, {0x8000, 0xC000}, {0xC000, 0x10000}};
+    long lineBytes = 0;
+    for (const auto& region : regions) {
+        bool any = false;
+        for (long cell = region[0]; cell < region[1];) {
+            if (!isPresent(image.cells[cell])) {
+                ++cell;
+                continue;
+            }
+            any = true;
+            lineBytes += ReadBlockBytes;
+            cell += BlockBytes;
+        }
+        if (any) lineBytes += 4 + TailBytes;
+    }
+    return lineSeconds(lineBytes);
+}
+
+double leastUploadSeconds()
+{
+    constexpr long reads = (UploadBytes + BlockBytes - 1) / BlockBytes;
+    return lineSeconds(WakeUpBytes + reads * (4 + TailBytes) + UploadBytes);
+}
+
+double leastDumpSeconds()
+{
+    return lineSeconds(WakeUpBytes + (DumpBytes + BlockBytes - 1) / BlockBytes * ReadBlockBytes);
 }
 
 // Runs `harnox ARGUMENTS... --quiet --port DEVICE` to its end; its time, or
@@ -117,29 +176,36 @@ double timeCommandLine(const std::string& harnox, const std::string& device, std
     return seconds;
 }
 
-// The window's main loop with one message waiting at a time, its procedure,
-// and the repaints and notices it asks for counted.
+// The window's main loop with a message always waiting: each take is timed,
+// the longest time between two takes kept, and the repaints and notices the
+// window asks for counted.
 class BenchPlatform final : public ConsolePlatform {
 public:
-    bool pending = false;
-    Message message{};
     int repaints = 0;
     int noticeId = 0;
-    void post(Message m)
+    double longestWithoutMessage = 0;
+
+    void post(Message m) { posted = m; }
+    // Starts timing the loop's takes afresh.
+    void startWatch()
     {
-        message = m;
-        pending = true;
+        longestWithoutMessage = 0;
+        lastTake = steadySeconds();
     }
     bool createMainWindow(const char*, const char*, WindowProcedure windowProcedure) override
     {
         procedure = std::move(windowProcedure);
         return true;
     }
-    bool peekMessage() override { return pending; }
+    bool peekMessage() override { return true; }
     Message takeMessage() override
     {
-        pending = false;
-        return message;
+        const double now = steadySeconds();
+        longestWithoutMessage = std::max(longestWithoutMessage, now - lastTake);
+        lastTake = now;
+        const Message m = posted;
+        posted = Idle;
+        return m;
     }
     int dispatchMessage(const Message& m) override { return procedure(m); }
     void repaintMainWindow() override { ++repaints; }
@@ -150,54 +216,113 @@ public:
     }
 
 private:
+    // A command id no menu has: the window procedure passes it by.
+    static constexpr Message Idle{MessageKind::Command, 0xFFFF};
+    Message posted = Idle;
+    double lastTake = 0;
     WindowProcedure procedure;
 };
 
-// Passes until the line has been quiet for `quietSeconds`.
-void passUntilQuiet(FlashTarget& target, double quietSeconds)
-{
-    double last = steadySeconds();
-    while (steadySeconds() - last < quietSeconds) {
-        if (serialWaitReadable(target.serialLink, 0)) last = steadySeconds();
-        runMainLoopPass(target);
+// The window on one board: its target, its loop, and what its jobs came to.
+class BenchWindow {
+public:
+    BenchWindow() : target(std::make_unique<FlashTarget>())
+    {
+        installPlatform(&platform);
+        FlashTarget& t = *target;
+        t.outcomeReceiver = [this, &t](const Outcome& outcome) {
+            last = outcome;
+            ++outcomes;
+            showOutcome(t, outcome);
+        };
+        platform.createMainWindow("Harnox", "HARNOX",
+                                  [&t](const Message& message) { return mainWindowProc(t, message); });
     }
-}
+    ~BenchWindow() { closeSerialLink(target->serialLink); }
 
-struct WindowFigures {
-    double programSeconds;
-    double stepSeconds;
+    bool connect(const std::string& device)
+    {
+        target->serialLink = openSerialLinkAt(device.c_str());
+        if (target->serialLink == InvalidSerialLink) return false;
+        sendFrame(*target, WakeUpByte);
+        passUntilQuiet(0.3);
+        return true;
+    }
+
+    // Passes until the line has been quiet for `quietSeconds`.
+    void passUntilQuiet(double quietSeconds)
+    {
+        double last = steadySeconds();
+        while (steadySeconds() - last < quietSeconds) {
+            if (serialWaitReadable(target->serialLink, 0)) last = steadySeconds();
+            runMainLoopPass(*target);
+        }
+    }
+
+    // Chooses a command and runs the loop until the outcome of `transaction`
+    // came, for at most two minutes; its time, or -1 when it did not end well.
+    double runJob(int commandId, Transaction transaction)
+    {
+        const int before = outcomes;
+        platform.post({MessageKind::Command, static_cast<uint32_t>(commandId)});
+        platform.startWatch();
+        const double start = steadySeconds();
+        auto ended = [&] { return outcomes > before && !bringsData(last.transaction); };
+        while (!ended() && steadySeconds() - start < 120) runMainLoopPass(*target);
+        const double seconds = steadySeconds() - start;
+        return ended() && last.transaction == transaction && last.kind == OutcomeKind::Done ? seconds : -1;
+    }
+
+    BenchPlatform platform;
+    std::unique_ptr<FlashTarget> target;
+    Outcome last{};
+    int outcomes = 0;
 };
 
-bool runWindowLoop(const std::string& device, const std::string& image, WindowFigures& figures)
+struct WindowFigures {
+    double programSeconds = -1;
+    double stepSeconds = -1;
+    double eraseAndProgramSeconds = -1;
+    double eraseAndProgramLongestPass = 0;
+    double uploadSeconds = -1;
+    double uploadLongestPass = 0;
+};
+
+// "Program" of the 48 KiB image, then a single step to its repaint.
+bool programAndStep(const std::string& device, const std::string& image, WindowFigures& figures)
 {
-    BenchPlatform platform;
-    installPlatform(&platform);
-    const auto window = std::make_unique<FlashTarget>();
-    FlashTarget& target = *window;
-    target.outcomeReceiver = [&target](const Outcome& outcome) { showOutcome(target, outcome); };
-    platform.createMainWindow("Harnox", "HARNOX",
-                              [&target](const Message& message) { return mainWindowProc(target, message); });
-    target.serialLink = openSerialLinkAt(device.c_str());
-    if (target.serialLink == InvalidSerialLink) return false;
-    sendFrame(target, WakeUpByte);
-    passUntilQuiet(target, 0.3);
+    BenchWindow window;
+    if (!window.connect(device)) return false;
+    window.target->programFileName = image.c_str();
+    figures.programSeconds = window.runJob(CommandProgram, Transaction::Programming);
+    if (figures.programSeconds < 0) return false;
+    window.passUntilQuiet(0.2);
 
-    target.programFileName = image.c_str();
-    const double start = steadySeconds();
-    platform.post({MessageKind::Command, static_cast<uint32_t>(CommandProgram)});
-    while (platform.noticeId == 0 && steadySeconds() - start < 120) runMainLoopPass(target);
-    figures.programSeconds = steadySeconds() - start;
-    if (platform.noticeId != DialogDownloadDone) return false;
-    passUntilQuiet(target, 0.2);
-
-    const int repaints = platform.repaints;
+    const int repaints = window.platform.repaints;
     const double stepStart = steadySeconds();
-    platform.post({MessageKind::KeyDown, VirtualKeyF11});
-    while (platform.repaints == repaints && steadySeconds() - stepStart < 10) runMainLoopPass(target);
+    window.platform.post({MessageKind::KeyDown, VirtualKeyF11});
+    while (window.platform.repaints == repaints && steadySeconds() - stepStart < 10) {
+        runMainLoopPass(*window.target);
+    }
     figures.stepSeconds = steadySeconds() - stepStart;
-    closeSerialLink(target.serialLink);
-    target.serialLink = InvalidSerialLink;
-    return platform.repaints > repaints;
+    return window.platform.repaints > repaints;
+}
+
+// "Delete Program and program new" of the 46 KiB image, then "Upload Monitor".
+bool eraseProgramAndUpload(const std::string& device, const std::string& image, const std::string& upload,
+                           WindowFigures& figures)
+{
+    BenchWindow window;
+    if (!window.connect(device)) return false;
+    window.target->programFileName = image.c_str();
+    window.target->uploadFileName = upload.c_str();
+    figures.eraseAndProgramSeconds = window.runJob(CommandDeleteAndProgram, Transaction::Programming);
+    figures.eraseAndProgramLongestPass = window.platform.longestWithoutMessage;
+    if (figures.eraseAndProgramSeconds < 0) return false;
+    window.passUntilQuiet(0.2);
+    figures.uploadSeconds = window.runJob(CommandUploadMonitor, Transaction::Upload);
+    figures.uploadLongestPass = window.platform.longestWithoutMessage;
+    return figures.uploadSeconds >= 0;
 }
 
 bool startPacedBoard(SimulatorProcess& board)
@@ -208,49 +333,100 @@ bool startPacedBoard(SimulatorProcess& board)
     std::fprintf(stderr, "harnox-bench: %s\n", error.c_str());
     return false;
 }
+
+// One figure against its goal; false when it falls short.
+bool efficiency(const char* what, double least, double seconds)
+{
+    const double value = seconds > 0 ? least / seconds : 0;
+    const bool met = value >= EfficiencyGoal;
+    std::printf("%-52s %7.3f s of at least %7.3f s: efficiency %.3f (goal %.2f)%s\n", what, seconds, least, value,
+                EfficiencyGoal, met ? "" : "  SHORT");
+    return met;
+}
+
+bool longestPass(const char* what, double seconds)
+{
+    const bool met = seconds <= LongestPassGoalSeconds;
+    std::printf("%-52s %7.1f ms without a message (goal %.0f ms)%s\n", what, seconds * 1000,
+                LongestPassGoalSeconds * 1000, met ? "" : "  SHORT");
+    return met;
+}
+
+// Loads `image` into a target without a link.
+bool loadImage(const std::string& path, FlashTarget& target)
+{
+    SRecordError error{};
+    return loadSRecords(path.c_str(), target.flashImage, error);
+}
 } // namespace
 
 int main()
 {
     const std::string folder = ownFolder();
+    const std::string harnox = folder + "/harnox";
     char scratch[] = "/tmp/harnox-bench-XXXXXX";
     if (::mkdtemp(scratch) == nullptr) return 1;
-    const std::string image = std::string(scratch) + "/bench.s19";
-    SRecordError error{};
-    // A target without a link, for walking the image's frames.
-    const auto walk = std::make_unique<FlashTarget>();
-    if (!writeImage(image) || !loadSRecords(image.c_str(), walk->flashImage, error)) {
-        std::fprintf(stderr, "harnox-bench: cannot write the image %s\n", image.c_str());
+    const std::string programming = std::string(scratch) + "/programming.s19";
+    const std::string flash = std::string(scratch) + "/flash.s19";
+    const std::string upload = std::string(scratch) + "/Monitor.bin";
+    // Targets without a link, for walking the images' frames.
+    const auto programmingWalk = std::make_unique<FlashTarget>();
+    const auto flashWalk = std::make_unique<FlashTarget>();
+    if (!writeImage(programming, ProgrammingImage) || !writeImage(flash, FlashImageBytes) ||
+        !loadImage(programming, *programmingWalk) || !loadImage(flash, *flashWalk)) {
+        std::fprintf(stderr, "harnox-bench: cannot write the images in %s\n", scratch);
         return 1;
     }
-    const double least = leastProgrammingSeconds(*walk);
-    std::printf("image: %u bytes at %04X-%04X; least time to program: %.3f s\n", ImageBytes, ImageStart,
-                ImageStart + ImageBytes - 1, least);
+    const double leastProgram = leastProgrammingSeconds(*programmingWalk);
+    const double leastFlashProgram = leastProgrammingSeconds(*flashWalk);
+    const double leastWholeProgram = lineSeconds(WakeUpBytes) + leastEraseSeconds() + leastFlashProgram +
+                                     leastVerifySeconds(flashWalk->flashImage);
+    const double leastEraseAndProgram = leastEraseSeconds() + leastFlashProgram;
 
     SimulatorProcess board;
     if (!startPacedBoard(board)) return 1;
-    const std::string harnox = folder + "/harnox";
-    const double cliSeconds =
-        timeCommandLine(harnox, board.devicePath, {"program", image, "--no-erase", "--no-verify"});
-    const double cliStepSeconds = timeCommandLine(harnox, board.devicePath, {"step"});
+    // The board's first wake-up reports its power-on; the jobs timed after it do not see that.
+    const double first = timeCommandLine(harnox, board.devicePath, {"regs"});
+    const double cliProgram =
+        timeCommandLine(harnox, board.devicePath, {"program", programming, "--no-erase", "--no-verify"});
+    const double cliStep = timeCommandLine(harnox, board.devicePath, {"step"});
+    const double cliWholeProgram = timeCommandLine(harnox, board.devicePath, {"program", flash});
+    const double cliUpload = timeCommandLine(harnox, board.devicePath, {"upload", upload});
+    const double cliDump =
+        timeCommandLine(harnox, board.devicePath, {"dump", "4000", std::to_string(DumpBytes)});
     stopSimulator(board);
-    if (cliSeconds < 0 || cliStepSeconds < 0) return 1;
-    std::printf("command line:     %.3f s, efficiency %.3f\n", cliSeconds, least / cliSeconds);
+    if (first < 0 || cliProgram < 0 || cliStep < 0 || cliWholeProgram < 0 || cliUpload < 0 || cliDump < 0) return 1;
 
-    if (!startPacedBoard(board)) return 1;
     WindowFigures window{};
-    const bool windowDone = runWindowLoop(board.devicePath, image, window);
+    if (!startPacedBoard(board)) return 1;
+    const bool stepped = programAndStep(board.devicePath, programming, window);
     stopSimulator(board);
-    if (!windowDone) {
-        std::fprintf(stderr, "harnox-bench: the window's main loop did not finish programming\n");
+    if (!startPacedBoard(board)) return 1;
+    const bool uploaded = stepped && eraseProgramAndUpload(board.devicePath, flash, upload, window);
+    stopSimulator(board);
+    if (!uploaded) {
+        std::fprintf(stderr, "harnox-bench: a job in the window's main loop did not end well\n");
         return 1;
     }
-    std::printf("window main loop: %.3f s, efficiency %.3f\n", window.programSeconds,
-                least / window.programSeconds);
+
+    std::printf("programming images: %u bytes at %04X-%04X, %u bytes at %04X-%04X\n", ProgrammingImage.bytes,
+                ProgrammingImage.start, ProgrammingImage.start + ProgrammingImage.bytes - 1, FlashImageBytes.bytes,
+                FlashImageBytes.start, FlashImageBytes.start + FlashImageBytes.bytes - 1);
+    bool met = true;
+    met &= efficiency("harnox program (48 KiB, no erase, no verify)", leastProgram, cliProgram);
+    met &= efficiency("window Program (48 KiB)", leastProgram, window.programSeconds);
+    met &= efficiency("harnox program (46 KiB: erase, program, verify)", leastWholeProgram, cliWholeProgram);
+    met &= efficiency("window Delete Program and program new (46 KiB)", leastEraseAndProgram,
+                      window.eraseAndProgramSeconds);
+    met &= efficiency("harnox upload", leastUploadSeconds(), cliUpload);
+    met &= efficiency("harnox dump 4000 16384", leastDumpSeconds(), cliDump);
+    met &= longestPass("window loop, Delete Program and program new", window.eraseAndProgramLongestPass);
+    met &= longestPass("window loop, Upload Monitor", window.uploadLongestPass);
+    std::printf("window Upload Monitor: %.3f s\n", window.uploadSeconds);
     std::printf("single step to repainted registers: %.1f ms in the window's main loop; "
                 "%.1f ms for the whole `harnox step` (start, wake-up, step, registers)\n",
-                window.stepSeconds * 1000, cliStepSeconds * 1000);
-    ::unlink(image.c_str());
+                window.stepSeconds * 1000, cliStep * 1000);
+    for (const std::string& file : {programming, flash, upload}) ::unlink(file.c_str());
     ::rmdir(scratch);
-    return 0;
+    return met ? 0 : 1;
 }

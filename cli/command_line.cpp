@@ -11,7 +11,9 @@
 #include "cli/flash_jobs.h"
 #include "cli/hex_argument.h"
 #include "cli/target_jobs.h"
+#include "cli/toolkit_options.h"
 #include "link/serial_link.h"
+#include "resources/version.h"
 
 namespace {
 // The arguments as given; the numbers are read once the parse succeeded.
@@ -125,6 +127,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     app.allow_windows_style_options(false);
     app.fallthrough();  // the options below may follow the command too
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", "harnox " HARNOX_VERSION, "Print the program's name and version and exit");
 
     Arguments a;
     const std::string portHelp = std::string("Serial device to open instead of COM1 (") + serialDevicePath('1') + ")";
@@ -182,20 +185,30 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     }
 
     const std::vector<CLI::App*> commands = app.get_subcommands();
-    // The toolkit's options begin with "-"; a word there is a mistyped command.
-    if (commands.empty() && !app.remaining().empty() && app.remaining()[0][0] != '-') {
-        std::fprintf(stderr, "harnox: unknown command \"%s\"; harnox --help lists the commands\n",
-                     app.remaining()[0].c_str());
-        return ExitUsage;
-    }
     if (commands.empty()) {
+        // The window passes the toolkit's own options on; anything else is a
+        // mistyped command or an unknown option.
+        bool missingValue = false;
+        const std::vector<std::string> remaining = app.remaining();
+        const std::string* foreign = firstForeignArgument(remaining, missingValue);
+        if (foreign != nullptr && missingValue) {
+            std::fprintf(stderr, "harnox: the option %s needs a value\n", foreign->c_str());
+            return ExitUsage;
+        }
+        if (foreign != nullptr) {
+            const char* what = !foreign->empty() && (*foreign)[0] == '-' ? "option" : "command";
+            std::fprintf(stderr, "harnox: unknown %s \"%s\"; harnox --help lists the %ss\n", what, foreign->c_str(),
+                         what);
+            return ExitUsage;
+        }
         window.port = a.job.port;
         window.simulate = a.job.simulate;
         return OpenTheWindow;
     }
     if (!app.remaining().empty()) {
-        std::fprintf(stderr, "harnox %s: unexpected argument \"%s\"\n", commands[0]->get_name().c_str(),
-                     app.remaining()[0].c_str());
+        const std::string extra = app.remaining()[0];
+        std::fprintf(stderr, "harnox %s: %s \"%s\"\n", commands[0]->get_name().c_str(),
+                     extra[0] == '-' ? "unknown option" : "unexpected argument", extra.c_str());
         return ExitUsage;
     }
     if (a.file.empty()) a.file = commands[0] == upload ? "Monitor.bin" : "ETHERNET.s19";

@@ -1,6 +1,6 @@
 #include "cli/console_platform.h"
 
-#include <ctime>
+#include <chrono>
 
 namespace {
 // Painting without a window: the text goes nowhere.
@@ -20,9 +20,8 @@ int ConsolePlatform::getItemText(DialogHandle, int, char* buffer, int size)
     return 0;
 }
 
-void ConsolePlatform::pause(int milliseconds)
+uint64_t ConsolePlatform::milliseconds()
 {
-    timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    while (nanosleep(&pause, &pause) != 0) {
-    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }

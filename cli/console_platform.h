@@ -1,8 +1,7 @@
 #pragma once
 // The platform of the command line: no window and no dialogs; the jobs store
 // the values in the target state themselves and call the commands that
-// follow the dialogs, and the outcomes reach them directly. Pauses hold the
-// thread as they do in the window.
+// follow the dialogs, and the outcomes reach them directly.
 
 #include "platform/platform.h"
 
@@ -23,5 +22,6 @@ public:
     int getItemText(DialogHandle, int, char* buffer, int size) override;
     void focusItem(DialogHandle, int) override {}
     void endDialog(DialogHandle, int) override {}
-    void pause(int milliseconds) override;
+    void setWindowTitle(const char*) override {}
+    uint64_t milliseconds() override;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "decoder/instruction_decoder.h"
+#include "decoder/instruction_printer.h"
 #include "flash/flash_image.h"
 #include "flash/srecord_loader.h"
 
@@ -25,15 +26,18 @@ bool parseAddress(const char* text, unsigned& address)
     return true;
 }
 
-void printInstruction(std::FILE* out, unsigned address, const InstructionDecoder& decoder)
+// Address, bytes and text of one instruction, complete or cut off.
+void printLine(std::FILE* out, unsigned address, const Instruction& instruction)
 {
+    char text[InstructionTextSize];
+    printInstruction(instruction, text, InstructionTextSize);
     std::fprintf(out, "%04X  ", address & 0xFFFF);
-    for (int i = 0; i < decoder.instructionLength; ++i) {
-        std::fprintf(out, "%02X ", decoder.instructionBytes[i]);
+    for (int i = 0; i < instruction.length; ++i) {
+        std::fprintf(out, "%02X ", instruction.bytes[i]);
     }
-    std::fprintf(out, "%*s %s\n", ByteColumnWidth - 3 * decoder.instructionLength, "",
-                 decoder.instructionText);
+    std::fprintf(out, "%*s %s\n", ByteColumnWidth - 3 * instruction.length, "", text);
 }
+
 // Decodes a stream of bytes that starts at `address`, one line an instruction.
 struct Listing {
     std::FILE* out;
@@ -45,15 +49,15 @@ struct Listing {
     {
         continuing = decodeByte(decoder, byte, continuing);
         if (continuing == 0) {
-            printInstruction(out, address, decoder);
-            address += decoder.instructionLength;
+            printLine(out, address, decoder.instruction);
+            address += decoder.instruction.length;
         }
     }
 
     // An instruction cut off by the end of its bytes keeps the bytes it has.
     void finish()
     {
-        if (continuing != 0) printInstruction(out, address, decoder);
+        if (continuing != 0) printLine(out, address, decoder.instruction);
         continuing = 0;
     }
 };

@@ -1,13 +1,16 @@
 #include "cli/flash_jobs.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "cli/exit_status.h"
 #include "cli/memory_reads.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_image.h"
 #include "flash/flash_pages.h"
+#include "flash/flash_progress.h"
 #include "flash/monitor_upload.h"
 #include "flash/srecord_loader.h"
 #include "link/frames.h"
@@ -16,40 +19,27 @@
 namespace {
 constexpr int TailBytes = 3;
 constexpr unsigned UploadStart = 0xF800;
-constexpr long UploadBytes = 0x10000 - UploadStart;
 // Twenty-one reads with their tails.
 constexpr int UploadReplyBytes = UploadBytes + 21 * TailBytes;
 
-long presentCellsBelow(const FlashImage& image, int32_t end)
+// Programming shows its bar from the first programming frame on, after any
+// erase; the erase names each page as it begins.
+void showFlashProgress(Job& job)
 {
-    long count = 0;
-    for (int32_t cell = 0; cell < end; ++cell) count += isPresent(image.cells[cell]) ? 1 : 0;
-    return count;
-}
-
-int32_t lastBlockAddress(const Job& job)
-{
-    return job.target.frames.WriteBlockFrame[1] << 8 | job.target.frames.WriteBlockFrame[2];
-}
-
-// Progress is shown from the first programming frame on, after any erase; the
-// block on its way counts once its reply is in.
-void showProgrammingProgress(Job& job)
-{
-    if (job.target.targetState.replyState != ReplyState::Programming) return;
-    const FlashImage& image = job.target.flashImage;
-    if (job.progress.label == nullptr) {
-        startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, "programming",
-                      presentCellsBelow(image, FlashCellCount));
+    const FlashProgress progress = flashProgress(job.target);
+    if (progress.job == nullptr) return;
+    const std::string_view running = progress.job;
+    if (running == "erasing") {
+        const uint8_t page = selectedPage(job.target.frames);
+        if (page != job.pageNamed && !job.options.quiet) std::fprintf(stderr, "erasing page %02X\n", page);
+        job.pageNamed = page;
+        return;
     }
-    updateProgress(job.progress, presentCellsBelow(image, lastBlockAddress(job)));
-}
-
-void showUploadProgress(Job& job)
-{
-    const uint8_t* dumpAddress = job.target.targetState.dumpAddress;
-    const unsigned address = static_cast<unsigned>(dumpAddress[0] << 8 | dumpAddress[1]);
-    if (address >= UploadStart) updateProgress(job.progress, static_cast<long>(address - UploadStart));
+    if (job.progress.label == nullptr) {
+        startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, progress.job,
+                      progress.total);
+    }
+    updateProgress(job.progress, progress.done);
 }
 
 // The page register's region of each page the walk programs, in address order.
@@ -74,7 +64,7 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
     const FlashImage& image = job.target.flashImage;
     long checked = 0;
     startProgress(job.progress, style, stderr, "verifying",
-                  presentCellsBelow(image, to) - presentCellsBelow(image, from));
+                  presentCellsBelow(job.target, to) - presentCellsBelow(job.target, from));
     for (const PageRegion& region : pageRegions) {
         const int32_t end = region.end < to ? region.end : to;
         int32_t cell = nextPresentCell(image, region.start > from ? region.start : from, end);
@@ -106,8 +96,8 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
 // board refused is read back, to name the byte that did not take its value.
 void verifyRefusedBlock(Job& job, const std::string& path)
 {
+    const int32_t from = job.outcome.address;
     if (runCommand(job, [](FlashTarget&) {}, 2, "the rest of the error tail") != WaitEnd::Complete) return;
-    const int32_t from = lastBlockAddress(job);
     const int32_t to = from + job.target.frames.WriteBlockFrame[3] + 1;
     verifyCells(job, path, from, to > FlashCellCount ? FlashCellCount : to, ProgressStyle::Silent);
 }
@@ -131,8 +121,13 @@ int failedSequence(Job& job)
         failOnTarget(job, "%s", message);
         return ExitTargetFailed;
     default:
-        failOnTarget(job, "the board answered the erase of page %02X with error %02X; erasing stopped",
-                     outcome.page, outcome.code);
+        if (outcome.kind == OutcomeKind::TimedOut) {
+            failOnTarget(job, "the board did not finish the erase of page %02X in time; erasing stopped",
+                         outcome.page);
+        } else {
+            failOnTarget(job, "the board answered the erase of page %02X with error %02X; erasing stopped",
+                         outcome.page, outcome.code);
+        }
         return ExitTargetFailed;
     }
 }
@@ -148,20 +143,20 @@ int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
 
 int programJob(const JobOptions& options, const std::string& path, bool erase, bool verify)
 {
-    // The file is checked before the target is touched.
+    // The file is read once and checked before the target is touched; the
+    // job programs the image so read.
     SRecordError error{};
     const auto checked = std::make_unique<FlashImage>();
-    if (!loadSRecords(path.c_str(), *checked, error)) {
+    if (!loadProgramRecords(path.c_str(), *checked, error)) {
         char message[512];
         describeSRecordError(path.c_str(), error, message, sizeof message);
         std::fprintf(stderr, "harnox: %s\n", message);
         return ExitUsage;
     }
     return withTarget(options, [&](Job& job) {
-        job.target.programFileName = path.c_str();
-        job.onPass = showProgrammingProgress;
-        if (erase && !options.quiet) std::fprintf(stderr, "erasing pages 3C, 3E and 3F\n");
-        const int status = runFlashSequence(job, erase ? deleteProgramAndProgramNew : programFlash,
+        job.target.flashImage = *checked;
+        job.onPass = showFlashProgress;
+        const int status = runFlashSequence(job, erase ? eraseAndProgramImage : programImage,
                                             "the replies to the programming frames");
         job.onPass = nullptr;
         if (job.progress.label != nullptr) {
@@ -172,7 +167,7 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
             verifyRefusedBlock(job, path);
         }
         if (status != ExitSuccess) return status;
-        const long bytes = presentCellsBelow(job.target.flashImage, FlashCellCount);
+        const long bytes = presentCellsBelow(job.target, FlashCellCount);
         if (verify) {
             const int verified = verifyCells(job, path, 0, FlashCellCount, progressStyleFor(stderr, options.quiet));
             if (verified != ExitSuccess) return verified;
@@ -185,6 +180,7 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
 int eraseJob(const JobOptions& options, EraseKind kind)
 {
     return withTarget(options, [&](Job& job) {
+        job.onPass = showFlashProgress;
         int status = ExitSuccess;
         switch (kind) {
         case EraseKind::ProgramPages:
@@ -217,7 +213,7 @@ int uploadJob(const JobOptions& options, const std::string& path)
     return withTarget(options, [&](Job& job) {
         job.target.uploadFileName = path.c_str();
         startProgress(job.progress, progressStyleFor(stderr, options.quiet), stderr, "uploading", UploadBytes);
-        job.onPass = showUploadProgress;
+        job.onPass = showFlashProgress;
         const WaitEnd end = runCommand(job, uploadMonitor, UploadReplyBytes, "the monitor's memory F800-FFFF");
         job.onPass = nullptr;
         if (end == WaitEnd::TimedOut) return ExitTargetFailed;
@@ -226,10 +222,11 @@ int uploadJob(const JobOptions& options, const std::string& path)
         updateProgress(job.progress, UploadBytes);
         finishProgress(job.progress);
         if (!written) {
-            std::fprintf(stderr, "harnox: %s: the uploaded bytes could not be written\n", path.c_str());
+            std::fprintf(stderr, "harnox: %s: the uploaded bytes could not be written: %s\n", path.c_str(),
+                         std::strerror(job.outcome.systemError));
             return ExitUsage;
         }
-        std::printf("%s: %ld bytes from F800-FFFF\n", path.c_str(), UploadBytes);
+        std::printf("%s: %d bytes from F800-FFFF\n", path.c_str(), static_cast<int>(UploadBytes));
         return ExitSuccess;
     });
 }

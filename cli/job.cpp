@@ -8,9 +8,14 @@
 #include "link/frames.h"
 #include "link/reply_parser.h"
 #include "link/serial_link.h"
+#include "link/timed_steps.h"
 
 namespace {
 constexpr int PassMilliseconds = 50;
+// What a reply may take beyond the time-out: the line time of the longest
+// one (a block read of 100 bytes and its tail) at 115,200 baud and 10 bits a
+// byte, twice over for a slow adapter.
+constexpr double LongestReplySeconds = 2.0 * (DataBlockSize + 3) * 10 / 115200;
 
 bool isTailStart(uint8_t code) { return code == ReplyTail::NoError || isErrorCode(code); }
 
@@ -102,29 +107,58 @@ void reportSilence(Job& job, const char* awaited)
                  awaited, transaction, job.replyBytes);
 }
 
+// Bytes that keep coming but never complete the reply: the board babbles.
+void reportEndlessReply(Job& job, const char* awaited, double limit)
+{
+    char transaction[64];
+    describeTransaction(job, transaction, sizeof transaction);
+    failOnTarget(job, "no complete reply within %.2f s while waiting for %s%s (%d bytes came)", limit, awaited,
+                 transaction, job.replyBytes);
+}
+
+// Ends at the time-out of silence, and also when the reply to the last frame
+// sent (or the wait's own reply) has not completed within the time-out and
+// its line time, however many bytes came meanwhile.
 WaitEnd await(Job& job, int minimumBytes, const char* awaited)
 {
+    const double replyLimit = job.options.timeoutSeconds + LongestReplySeconds;
     double lastByteSeconds = steadySeconds();
+    double replyStartSeconds = lastByteSeconds;
+    uint32_t framesSent = job.target.framesSent;
     for (;;) {
+        runDueSteps(job.target);
         for (;;) {
             const int byte = takeReplyByte(job.target);
             if (byte < 0) break;
             record(job, static_cast<uint8_t>(byte));
             lastByteSeconds = steadySeconds();
+            if (job.target.framesSent != framesSent) {
+                framesSent = job.target.framesSent;
+                replyStartSeconds = lastByteSeconds;
+            }
             if (job.outcomeArrived) return WaitEnd::Outcome;
             if (settled(job, minimumBytes)) return WaitEnd::Complete;
+            if (lastByteSeconds - replyStartSeconds >= replyLimit) {
+                reportEndlessReply(job, awaited, replyLimit);
+                return WaitEnd::TimedOut;
+            }
         }
         // A command can end its sequence at once, before anything came back.
         if (job.outcomeArrived) return WaitEnd::Outcome;
         if (job.onPass != nullptr) job.onPass(job);
-        const double silent = steadySeconds() - lastByteSeconds;
-        if (silent >= job.options.timeoutSeconds) {
+        const double now = steadySeconds();
+        if (now - lastByteSeconds >= job.options.timeoutSeconds) {
             reportSilence(job, awaited);
             return WaitEnd::TimedOut;
         }
+        if (now - replyStartSeconds >= replyLimit) {
+            reportEndlessReply(job, awaited, replyLimit);
+            return WaitEnd::TimedOut;
+        }
+        const double silent = now - lastByteSeconds;
         const double left = job.options.timeoutSeconds - silent;
         const int pass = left * 1000 < PassMilliseconds ? static_cast<int>(left * 1000) + 1 : PassMilliseconds;
-        serialWaitReadable(job.target.serialLink, pass);
+        serialWaitReadable(job.target.serialLink, millisecondsToNextStep(job.target, pass));
     }
 }
 } // namespace

@@ -42,6 +42,8 @@ struct Job {
     Outcome outcome;
     // The status of the wake-up's reply tail: 0x01 while a program runs.
     uint8_t wakeUpStatus;
+    // The page an erase was last said to be at, 0 before the first.
+    uint8_t pageNamed;
     // Called once a pass while a wait runs, for progress; may be null.
     void (*onPass)(Job& job);
     ProgressMeter progress;

@@ -1,5 +1,6 @@
 #include "cli/progress_meter.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "platform/files.h"
@@ -15,7 +16,11 @@ void drawBar(ProgressMeter& meter, double now)
     char text[160];
     formatProgressBar(text, sizeof text, meter.label, meter.done, meter.total, now - meter.startSeconds,
                       BarWidth);
-    std::fprintf(meter.out, "\r%s", text);
+    // The line is drawn whole: a shorter text blanks what the last one left.
+    const int length = static_cast<int>(std::strlen(text));
+    const int blanks = meter.barLength > length ? meter.barLength - length : 0;
+    std::fprintf(meter.out, "\r%s%*s", text, blanks, "");
+    meter.barLength = length;
     std::fflush(meter.out);
     meter.lastDrawSeconds = now;
 }
@@ -50,7 +55,7 @@ ProgressStyle progressStyleFor(std::FILE* out, bool quiet)
 
 void startProgress(ProgressMeter& meter, ProgressStyle style, std::FILE* out, const char* label, long total)
 {
-    meter = {style, out, label, total, 0, steadySeconds(), 0.0, 0};
+    meter = {style, out, label, total, 0, steadySeconds(), 0.0, 0, 0};
     if (style == ProgressStyle::Bar) drawBar(meter, meter.startSeconds);
 }
 

@@ -16,6 +16,7 @@ struct ProgressMeter {
     double startSeconds;
     double lastDrawSeconds;
     int tenthsShown;
+    int barLength; // characters of the bar drawn last, to blank what a shorter one leaves
 };
 
 // The style for standard error: a bar on a terminal, tenths elsewhere.

@@ -165,9 +165,9 @@ int listJob(Job& job)
     if (!replyAccepted(job, runCommand(job, listCode, DataBlockSize + TailBytes, what), what)) {
         return ExitTargetFailed;
     }
-    InstructionDecoder decoder{};
-    for (int offset = buildListingLine(ts, decoder, 0); offset != 0; offset = buildListingLine(ts, decoder, offset)) {
-        std::printf("%s\n", decoder.instructionText);
+    char line[InstructionTextSize];
+    for (int offset = buildListingLine(ts, 0, line); offset != 0; offset = buildListingLine(ts, offset, line)) {
+        std::printf("%s\n", line);
     }
     return ExitSuccess;
 }

@@ -16,7 +16,9 @@ set(layers
   "cli|views flash link decoder platform resources"
   "main|app cli platform"
   "bench|app cli views flash link decoder platform resources"
-  "sim|decoder")
+  "sim|decoder"
+  "packaging|platform/qt resources"
+  "fuzz|cli views flash link decoder platform sim")
 
 set(known)
 foreach(row IN LISTS layers)

@@ -1,10 +1,8 @@
 #pragma once
-// Addressing modes of the CPU12 opcode maps and the operand steps each one
-// starts with.
+// Addressing modes of the CPU12 opcode maps: what operands follow an opcode
+// and in which order their bytes come.
 
 #include <cstdint>
-
-#include "decoder/instruction_decoder.h"
 
 enum class AddressingMode : uint8_t {
     Inh,          // no operand
@@ -19,7 +17,8 @@ enum class AddressingMode : uint8_t {
     LongRel,      // 16-bit branch offset: 18 20 12 34 "LBRA 1234"
     Dir2,         // direct, mask: 4C 12 01 "BSET 12 01"
     Dir3,         // direct, mask, offset: 4E 12 01 FC "BRSET 12 01 FC"
-    Ext3,         // extended, one byte (mask or page): 1C 12 34 01 "BSET 12 34 01"
+    Ext3,         // extended, mask: 1C 12 34 01 "BSET 12 34 01"
+    ExtPage,      // extended, page: 4A 12 34 3C "CALL 12 34 3C"
     Ext4,         // extended, mask, offset: 1E 12 34 01 FC "BRSET 12 34 01 FC"
     IdxMask,      // indexed, mask: 0C 40 01 "BSET 0,Y 01"
     IdxMaskRel,   // indexed, mask, offset: 0E 00 01 FC "BRSET 0,X 01 FC"
@@ -37,19 +36,4 @@ enum class AddressingMode : uint8_t {
     MoveIdxExt,   // 18 05 xb hh ll, 18 0D xb hh ll
 };
 
-// One cell of an opcode map: the mnemonic as the map names it and its mode.
-struct OpcodeEntry {
-    const char* mnemonic;
-    AddressingMode mode;
-};
-
-struct ModeRule {
-    // Follows the mnemonic: " ", " #" for immediates, nothing where the
-    // operand step writes the mnemonic or there is none.
-    const char* mnemonicSuffix;
-    OperandStep firstStep;
-    OperandStep followingStep;
-    const char* followingSeparator;
-};
-
-const ModeRule& modeRule(AddressingMode mode);
+constexpr int AddressingModeCount = static_cast<int>(AddressingMode::MoveIdxExt) + 1;

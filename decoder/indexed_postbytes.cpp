@@ -1,63 +1,43 @@
 #include "decoder/indexed_postbytes.h"
 
 namespace {
-using S = OperandStep;
+using enum IndexedForm;
+
+constexpr Register indexRegisters[4] = {Register::X, Register::Y, Register::SP, Register::PC};
+
+struct OffsetForm {
+    IndexedForm form;
+    Register accumulator;
+    int value;
+    int offsetBytes;
+};
+
+// 111rr000 to 111rr111, by bits 2 to 0.
+constexpr OffsetForm offsetForms[8] = {
+    {Offset9, Register::None, 0, 1},
+    {Offset9, Register::None, -256, 1},
+    {Offset16, Register::None, 0, 2},
+    {Offset16Indirect, Register::None, 0, 2},
+    {AccumulatorOffset, Register::A, 0, 0},
+    {AccumulatorOffset, Register::B, 0, 0},
+    {AccumulatorOffset, Register::D, 0, 0},
+    {AccumulatorDIndirect, Register::D, 0, 0},
+};
 } // namespace
 
-// Rows are the high nibble, columns the low nibble, as in the CPU12 table of
-// indexed postbytes. Constant offsets and increments are decimal; offset
-// bytes, where a form takes them, are printed in hexadecimal before the suffix.
-constexpr IndexedPostbyte indexedPostbytes[256] = {
-    // 0x
-    {"0,X"}, {"1,X"}, {"2,X"}, {"3,X"}, {"4,X"}, {"5,X"}, {"6,X"}, {"7,X"},
-    {"8,X"}, {"9,X"}, {"10,X"}, {"11,X"}, {"12,X"}, {"13,X"}, {"14,X"}, {"15,X"},
-    // 1x
-    {"-16,X"}, {"-15,X"}, {"-14,X"}, {"-13,X"}, {"-12,X"}, {"-11,X"}, {"-10,X"}, {"-9,X"},
-    {"-8,X"}, {"-7,X"}, {"-6,X"}, {"-5,X"}, {"-4,X"}, {"-3,X"}, {"-2,X"}, {"-1,X"},
-    // 2x
-    {"1,+X"}, {"2,+X"}, {"3,+X"}, {"4,+X"}, {"5,+X"}, {"6,+X"}, {"7,+X"}, {"8,+X"},
-    {"8,-X"}, {"7,-X"}, {"6,-X"}, {"5,-X"}, {"4,-X"}, {"3,-X"}, {"2,-X"}, {"1,-X"},
-    // 3x
-    {"1,X+"}, {"2,X+"}, {"3,X+"}, {"4,X+"}, {"5,X+"}, {"6,X+"}, {"7,X+"}, {"8,X+"},
-    {"8,X-"}, {"7,X-"}, {"6,X-"}, {"5,X-"}, {"4,X-"}, {"3,X-"}, {"2,X-"}, {"1,X-"},
-    // 4x
-    {"0,Y"}, {"1,Y"}, {"2,Y"}, {"3,Y"}, {"4,Y"}, {"5,Y"}, {"6,Y"}, {"7,Y"},
-    {"8,Y"}, {"9,Y"}, {"10,Y"}, {"11,Y"}, {"12,Y"}, {"13,Y"}, {"14,Y"}, {"15,Y"},
-    // 5x
-    {"-16,Y"}, {"-15,Y"}, {"-14,Y"}, {"-13,Y"}, {"-12,Y"}, {"-11,Y"}, {"-10,Y"}, {"-9,Y"},
-    {"-8,Y"}, {"-7,Y"}, {"-6,Y"}, {"-5,Y"}, {"-4,Y"}, {"-3,Y"}, {"-2,Y"}, {"-1,Y"},
-    // 6x
-    {"1,+Y"}, {"2,+Y"}, {"3,+Y"}, {"4,+Y"}, {"5,+Y"}, {"6,+Y"}, {"7,+Y"}, {"8,+Y"},
-    {"8,-Y"}, {"7,-Y"}, {"6,-Y"}, {"5,-Y"}, {"4,-Y"}, {"3,-Y"}, {"2,-Y"}, {"1,-Y"},
-    // 7x
-    {"1,Y+"}, {"2,Y+"}, {"3,Y+"}, {"4,Y+"}, {"5,Y+"}, {"6,Y+"}, {"7,Y+"}, {"8,Y+"},
-    {"8,Y-"}, {"7,Y-"}, {"6,Y-"}, {"5,Y-"}, {"4,Y-"}, {"3,Y-"}, {"2,Y-"}, {"1,Y-"},
-    // 8x
-    {"0,SP"}, {"1,SP"}, {"2,SP"}, {"3,SP"}, {"4,SP"}, {"5,SP"}, {"6,SP"}, {"7,SP"},
-    {"8,SP"}, {"9,SP"}, {"10,SP"}, {"11,SP"}, {"12,SP"}, {"13,SP"}, {"14,SP"}, {"15,SP"},
-    // 9x
-    {"-16,SP"}, {"-15,SP"}, {"-14,SP"}, {"-13,SP"}, {"-12,SP"}, {"-11,SP"}, {"-10,SP"}, {"-9,SP"},
-    {"-8,SP"}, {"-7,SP"}, {"-6,SP"}, {"-5,SP"}, {"-4,SP"}, {"-3,SP"}, {"-2,SP"}, {"-1,SP"},
-    // Ax
-    {"1,+SP"}, {"2,+SP"}, {"3,+SP"}, {"4,+SP"}, {"5,+SP"}, {"6,+SP"}, {"7,+SP"}, {"8,+SP"},
-    {"8,-SP"}, {"7,-SP"}, {"6,-SP"}, {"5,-SP"}, {"4,-SP"}, {"3,-SP"}, {"2,-SP"}, {"1,-SP"},
-    // Bx
-    {"1,SP+"}, {"2,SP+"}, {"3,SP+"}, {"4,SP+"}, {"5,SP+"}, {"6,SP+"}, {"7,SP+"}, {"8,SP+"},
-    {"8,SP-"}, {"7,SP-"}, {"6,SP-"}, {"5,SP-"}, {"4,SP-"}, {"3,SP-"}, {"2,SP-"}, {"1,SP-"},
-    // Cx
-    {"0,PC"}, {"1,PC"}, {"2,PC"}, {"3,PC"}, {"4,PC"}, {"5,PC"}, {"6,PC"}, {"7,PC"},
-    {"8,PC"}, {"9,PC"}, {"10,PC"}, {"11,PC"}, {"12,PC"}, {"13,PC"}, {"14,PC"}, {"15,PC"},
-    // Dx
-    {"-16,PC"}, {"-15,PC"}, {"-14,PC"}, {"-13,PC"}, {"-12,PC"}, {"-11,PC"}, {"-10,PC"}, {"-9,PC"},
-    {"-8,PC"}, {"-7,PC"}, {"-6,PC"}, {"-5,PC"}, {"-4,PC"}, {"-3,PC"}, {"-2,PC"}, {"-1,PC"},
-    // Ex
-    {"", S::OffsetLow, ",X"}, {"-", S::NegativeOffset, ",X"}, {"", S::OffsetHigh, ",X"}, {"[", S::OffsetHigh, ",X]"},
-    {"A,X"}, {"B,X"}, {"D,X"}, {"[D,X]"},
-    {"", S::OffsetLow, ",Y"}, {"-", S::NegativeOffset, ",Y"}, {"", S::OffsetHigh, ",Y"}, {"[", S::OffsetHigh, ",Y]"},
-    {"A,Y"}, {"B,Y"}, {"D,Y"}, {"[D,Y]"},
-    // Fx
-    {"", S::OffsetLow, ",SP"}, {"-", S::NegativeOffset, ",SP"}, {"", S::OffsetHigh, ",SP"}, {"[", S::OffsetHigh, ",SP]"},
-    {"A,SP"}, {"B,SP"}, {"D,SP"}, {"[D,SP]"},
-    {"", S::OffsetLow, ",PC"}, {"-", S::NegativeOffset, ",PC"}, {"", S::OffsetHigh, ",PC"}, {"[", S::OffsetHigh, ",PC]"},
-    {"A,PC"}, {"B,PC"}, {"D,PC"}, {"[D,PC]"},
-};
+IndexedPostbyte indexedPostbyte(uint8_t xb)
+{
+    const Register base = indexRegisters[xb >> 6];
+    // rr0nnnnn: nnnnn is a signed 5-bit offset.
+    if ((xb & 0x20) == 0) {
+        return {Offset5, base, Register::None, (xb & 0x0F) - (xb & 0x10), 0};
+    }
+    if ((xb & 0xE0) == 0xE0) {
+        const OffsetForm& offset = offsetForms[xb & 0x07];
+        return {offset.form, indexRegisters[(xb >> 3) & 0x03], offset.accumulator, offset.value, offset.offsetBytes};
+    }
+    // rr1pnnnn: p before or after the access; nnnn 0 to 7 add 1 to 8, 8 to
+    // 15 subtract 8 down to 1.
+    const int amount = xb & 0x0F;
+    return {(xb & 0x10) == 0 ? AutoPre : AutoPost, base, Register::None, amount < 8 ? amount + 1 : amount - 16, 0};
+}

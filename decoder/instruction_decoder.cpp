@@ -2,163 +2,193 @@
 
 #include <cstring>
 
-#include "decoder/hex_text.h"
 #include "decoder/indexed_postbytes.h"
+#include "decoder/instruction_printer.h"
 #include "decoder/loop_postbytes.h"
+#include "decoder/mode_operands.h"
 #include "decoder/opcode_maps.h"
 #include "decoder/transfer_postbytes.h"
 
 namespace {
-using S = OperandStep;
+using K = OperandKind;
 
-void appendText(InstructionDecoder& decoder, const char* text)
+// In the order of OperandKind: the bytes each kind takes; an indexed operand
+// learns from its postbyte how many offset bytes follow.
+constexpr uint8_t operandSizes[] = {
+    1, // Immediate8
+    2, // Immediate16
+    1, // Direct
+    2, // Extended
+    1, // Indexed
+    1, // Relative8
+    2, // Relative9: the postbyte and the low byte
+    2, // Relative16
+    1, // Mask
+    1, // Page
+    1, // LoopCounter
+    1, // RegisterPair
+};
+static_assert(sizeof(operandSizes) == static_cast<int>(K::RegisterPair) + 1);
+
+const OperandSlot& currentSlot(const InstructionDecoder& decoder)
 {
-    char* buffer = decoder.instructionText;
-    std::strncat(buffer, text, InstructionTextSize - 1 - std::strlen(buffer));
+    return modeOperands(decoder.instruction.mode).slots[decoder.slot];
 }
 
-void appendHex(InstructionDecoder& decoder, uint8_t byte) { appendText(decoder, hexByteText(byte)); }
-
-// Places the mnemonic and starts the operands of an opcode-map cell.
-int startOperands(InstructionDecoder& decoder, const OpcodeEntry& entry)
+// Takes the mnemonic and the operands of an opcode-map cell.
+void startMode(InstructionDecoder& decoder, const OpcodeEntry& entry)
 {
-    const ModeRule& rule = modeRule(entry.mode);
-    appendText(decoder, entry.mnemonic);
-    appendText(decoder, rule.mnemonicSuffix);
-    decoder.operandStep = rule.firstStep;
-    decoder.followingStep = rule.followingStep;
-    decoder.followingSeparator = rule.followingSeparator;
-    return rule.firstStep == S::NoOperand ? 0 : 1;
-}
-
-// An operand is complete: start the following one, or finish the instruction.
-int operandComplete(InstructionDecoder& decoder)
-{
-    if (decoder.followingStep != S::NoOperand) {
-        appendText(decoder, decoder.followingSeparator);
-        decoder.operandStep = decoder.followingStep;
-        decoder.followingStep = S::NoOperand;
-        return 1;
+    Instruction& instruction = decoder.instruction;
+    instruction.mnemonic = entry.mnemonic;
+    instruction.mode = entry.mode;
+    const ModeOperands& operands = modeOperands(entry.mode);
+    instruction.operandCount = operands.count;
+    for (int i = 0; i < operands.count; ++i) {
+        const OperandSlot& slot = operands.slots[i];
+        Operand& operand = instruction.operands[slot.place];
+        operand = Operand{};
+        operand.kind = slot.kind;
+        operand.role = slot.role;
+        operand.size = operandSizes[static_cast<int>(slot.kind)];
     }
-    if (decoder.destinationText != nullptr) {
-        appendText(decoder, ", ");
-        appendText(decoder, decoder.destinationText);
-    }
-    return 0;
+    decoder.slot = 0;
 }
 
-int indexedPostbyte(InstructionDecoder& decoder, uint8_t byte)
+// Bytes of a multi-byte value come high byte first.
+void placeByte(Operand& operand, uint8_t byte, int bytesLeft)
 {
-    const IndexedPostbyte& entry = indexedPostbytes[byte];
-    appendText(decoder, entry.text);
-    if (entry.offsetStep == S::NoOperand) {
-        return operandComplete(decoder);
-    }
-    decoder.offsetSuffix = entry.suffix;
-    decoder.operandStep = entry.offsetStep;
-    return 1;
+    operand.value |= byte << (8 * bytesLeft);
 }
 
-// The forms that need offset bytes are not valid where only the postbyte
-// is allowed; they take no offset bytes there.
-const char* shortIndexedText(uint8_t byte)
+int32_t signExtended(int32_t value, int bits)
 {
-    const IndexedPostbyte& entry = indexedPostbytes[byte];
-    return entry.offsetStep == S::NoOperand ? entry.text : "??";
+    const int32_t sign = 1 << (bits - 1);
+    return (value ^ sign) - sign;
 }
 
-// The magnitude of a negative 9-bit offset whose low byte is `byte`.
-void appendNegativeOffset(InstructionDecoder& decoder, uint8_t byte)
+void takeIndexedByte(Operand& operand, uint8_t byte, bool postbyteOnly)
 {
-    appendText(decoder, byte == 0 ? "100" : hexByteText(static_cast<uint8_t>(256 - byte)));
-}
-
-int loopPostbyte(InstructionDecoder& decoder, uint8_t byte)
-{
-    appendText(decoder, loopFormText(byte));
-    appendText(decoder, loopRegisterText(byte));
-    if ((byte & 0x10) != 0) {
-        appendText(decoder, "-");
-        decoder.offsetSuffix = "";
-        decoder.operandStep = S::NegativeOffset;
-    } else {
-        decoder.operandStep = S::LastByte;
-    }
-    return 1;
-}
-
-int continueOperand(InstructionDecoder& decoder, uint8_t byte)
-{
-    switch (decoder.operandStep) {
-    case S::NoOperand:
-        return 0;
-    case S::LastByte:
-    case S::BranchOffset:
-        appendHex(decoder, byte);
-        return operandComplete(decoder);
-    case S::TwoBytesLeft:
-    case S::ThreeBytesLeft:
-    case S::FourBytesLeft:
-        appendHex(decoder, byte);
-        appendText(decoder, " ");
-        decoder.operandStep = static_cast<S>(static_cast<int>(decoder.operandStep) - 1);
-        static_assert(static_cast<int>(S::FourBytesLeft) - static_cast<int>(S::LastByte) == 3,
-                      "the steps from LastByte to FourBytesLeft count the bytes left");
-        return 1;
-    case S::ImmediateHigh:
-        appendHex(decoder, byte);
-        decoder.operandStep = S::LastByte;
-        return 1;
-    case S::CallPostbyte:
-        if (indexedPostbytes[byte].text[0] == '[') {
-            decoder.followingStep = S::NoOperand;
+    if (operand.taken == 0) {
+        const IndexedPostbyte xb = indexedPostbyte(byte);
+        operand.form = xb.form;
+        operand.base = xb.base;
+        operand.accumulator = xb.accumulator;
+        operand.value = xb.value;
+        operand.size = static_cast<uint8_t>(1 + xb.offsetBytes);
+        if (postbyteOnly && xb.offsetBytes > 0) {
+            operand.form = IndexedForm::OffsetNotAllowed;
+            operand.value = 0;
+            operand.size = 1;
         }
-        return indexedPostbyte(decoder, byte);
-    case S::IndexedPostbyte:
-        return indexedPostbyte(decoder, byte);
-    case S::OffsetHigh:
-        appendHex(decoder, byte);
-        decoder.operandStep = S::OffsetLow;
-        return 1;
-    case S::OffsetLow:
-        appendHex(decoder, byte);
-        appendText(decoder, decoder.offsetSuffix);
-        return operandComplete(decoder);
-    case S::NegativeOffset:
-        appendNegativeOffset(decoder, byte);
-        appendText(decoder, decoder.offsetSuffix);
-        return operandComplete(decoder);
-    case S::LoopPostbyte:
-        return loopPostbyte(decoder, byte);
-    case S::TransferPostbyte:
-        appendText(decoder, transferPostbyteText(byte));
-        return 0;
-    case S::Page2Opcode:
-        return startOperands(decoder, page2Map[byte]);
-    case S::ShortIndexedPostbyte:
-        appendText(decoder, shortIndexedText(byte));
-        return operandComplete(decoder);
-    case S::ShortIndexedDestination:
-        decoder.destinationText = shortIndexedText(byte);
-        return operandComplete(decoder);
+    } else if (operand.form == IndexedForm::Offset9) {
+        operand.value += byte;
+    } else {
+        placeByte(operand, byte, operand.size - 1 - operand.taken);
+        if (operand.taken + 1 == operand.size) operand.value = signExtended(operand.value, 16);
     }
-    return 0;
+}
+
+// The loop postbyte names the mnemonic and the counter, and carries the sign
+// of the offset in the next slot.
+void takeLoopPostbyte(InstructionDecoder& decoder, Operand& counter, uint8_t byte)
+{
+    Instruction& instruction = decoder.instruction;
+    const LoopPostbyte lb = loopPostbyte(byte);
+    instruction.mnemonic = lb.mnemonic;
+    counter.counter = lb.counter;
+    Operand& offset = instruction.operands[modeOperands(instruction.mode).slots[decoder.slot + 1].place];
+    offset.value = lb.offsetSign;
+    offset.taken = 1;
+}
+
+void takeTransferPostbyte(Instruction& instruction, Operand& pair, uint8_t byte)
+{
+    const TransferPostbyte eb = transferPostbyte(byte);
+    instruction.mnemonic = eb.mnemonic;
+    pair.source = eb.source;
+    pair.destination = eb.destination;
+    pair.value = byte;
+    if (eb.source == Register::None) instruction.operandCount = 0;
+}
+
+void takeOperandByte(InstructionDecoder& decoder, uint8_t byte)
+{
+    Instruction& instruction = decoder.instruction;
+    const OperandSlot& slot = currentSlot(decoder);
+    Operand& operand = instruction.operands[slot.place];
+    switch (operand.kind) {
+    case K::Immediate8:
+    case K::Direct:
+    case K::Mask:
+    case K::Page:
+    case K::Immediate16:
+    case K::Extended:
+        placeByte(operand, byte, operand.size - 1 - operand.taken);
+        break;
+    case K::Relative8:
+    case K::Relative16:
+        placeByte(operand, byte, operand.size - 1 - operand.taken);
+        if (operand.taken + 1 == operand.size) operand.value = signExtended(operand.value, 8 * operand.size);
+        break;
+    case K::Relative9:
+        operand.value += byte;
+        break;
+    case K::Indexed:
+        takeIndexedByte(operand, byte, slot.postbyteOnly);
+        break;
+    case K::LoopCounter:
+        takeLoopPostbyte(decoder, operand, byte);
+        break;
+    case K::RegisterPair:
+        takeTransferPostbyte(instruction, operand, byte);
+        break;
+    }
+    operand.taken += 1;
+    if (!operandComplete(operand)) return;
+    decoder.slot += 1;
+    // CALL's indirect forms read the page from memory with the address, so
+    // no page byte follows them.
+    if (isIndirect(operand) && decoder.slot < instruction.operandCount && currentSlot(decoder).kind == K::Page) {
+        instruction.operandCount -= 1;
+    }
+}
+
+// Returns whether the instruction needs more bytes.
+bool takeByte(InstructionDecoder& decoder, uint8_t byte, bool opcode)
+{
+    Instruction& instruction = decoder.instruction;
+    const bool awaited = instruction.length > 0 && !instruction.complete;
+    if (instruction.length < MaxInstructionLength) instruction.bytes[instruction.length++] = byte;
+    if (opcode) {
+        startMode(decoder, page1Map[byte]);
+    } else if (awaited && instruction.mode == AddressingMode::Page2) {
+        startMode(decoder, page2Map[byte]);
+    } else if (awaited) {
+        takeOperandByte(decoder, byte);
+    }
+    // Otherwise no operand takes the byte; it stays with the instruction.
+    instruction.complete = instruction.mode != AddressingMode::Page2 && decoder.slot >= instruction.operandCount;
+    return !instruction.complete;
 }
 } // namespace
 
 int decodeByte(InstructionDecoder& decoder, uint8_t byte, int continuing)
 {
-    if (continuing == 0) {
-        resetInstructionDecoder(decoder);
-    } else if (decoder.instructionLength == MaxInstructionLength) {
-        // No instruction is longer; a caller feeding on gets the same answer.
-        return 0;
-    }
-    decoder.instructionBytes[decoder.instructionLength++] = byte;
-    if (continuing == 0) {
-        return startOperands(decoder, page1Map[byte]);
-    }
-    return continueOperand(decoder, byte);
+    if (continuing == 0) resetInstructionDecoder(decoder);
+    const bool more = takeByte(decoder, byte, continuing == 0);
+    const Instruction& instruction = decoder.instruction;
+    std::memcpy(decoder.instructionBytes, instruction.bytes, sizeof instruction.bytes);
+    decoder.instructionLength = instruction.length;
+    printInstruction(instruction, decoder.instructionText, InstructionTextSize);
+    return more ? 1 : 0;
 }
 
 void resetInstructionDecoder(InstructionDecoder& decoder) { decoder = InstructionDecoder{}; }
+
+Instruction decodeInstruction(const uint8_t* bytes, int available)
+{
+    InstructionDecoder decoder{};
+    for (int i = 0; i < available && takeByte(decoder, bytes[i], i == 0); ++i) {
+    }
+    return decoder.instruction;
+}

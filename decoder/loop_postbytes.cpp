@@ -3,12 +3,15 @@
 namespace {
 // Bits 7 and 6 both set are not valid loop forms.
 constexpr const char* loopForms[8] = {
-    "DBEQ ", "DBNE ", "TBEQ ", "TBNE ", "IBEQ ", "IBNE ", "DB/TB/IB?? ", "DB/TB/IB?? ",
+    "DBEQ", "DBNE", "TBEQ", "TBNE", "IBEQ", "IBNE", "DB/TB/IB??", "DB/TB/IB??",
 };
-// The codes 2 and 3 name no counter and print nothing.
-constexpr const char* loopRegisters[8] = {"A,", "B,", "", "", "D,", "X,", "Y,", "SP,"};
+// The codes 2 and 3 name no counter.
+constexpr Register loopCounters[8] = {
+    Register::A, Register::B, Register::None, Register::None, Register::D, Register::X, Register::Y, Register::SP,
+};
 } // namespace
 
-const char* loopFormText(uint8_t postbyte) { return loopForms[postbyte >> 5]; }
-
-const char* loopRegisterText(uint8_t postbyte) { return loopRegisters[postbyte & 0x07]; }
+LoopPostbyte loopPostbyte(uint8_t lb)
+{
+    return {loopForms[lb >> 5], loopCounters[lb & 0x07], (lb & 0x10) != 0 ? -256 : 0};
+}

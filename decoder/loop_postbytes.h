@@ -4,5 +4,13 @@
 
 #include <cstdint>
 
-const char* loopFormText(uint8_t postbyte);
-const char* loopRegisterText(uint8_t postbyte);
+#include "decoder/instruction.h"
+
+struct LoopPostbyte {
+    const char* mnemonic;
+    Register counter;
+    // What the sign bit adds to the offset's low byte: -256 or 0.
+    int offsetSign;
+};
+
+LoopPostbyte loopPostbyte(uint8_t lb);

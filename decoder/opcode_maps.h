@@ -4,5 +4,11 @@
 
 #include "decoder/addressing_mode.h"
 
+// One cell of an opcode map: the mnemonic as the map names it and its mode.
+struct OpcodeEntry {
+    const char* mnemonic;
+    AddressingMode mode;
+};
+
 extern const OpcodeEntry page1Map[256];
 extern const OpcodeEntry page2Map[256];

@@ -26,10 +26,10 @@ constexpr OpcodeEntry page1Map[256] = {
     {"PSHX", Inh}, {"PSHY", Inh}, {"PSHA", Inh}, {"PSHB", Inh},
     {"PULC", Inh}, {"PSHC", Inh}, {"PULD", Inh}, {"PSHD", Inh},
     {"WAVR", Inh}, {"RTS", Inh}, {"WAI", Inh}, {"SWI", Inh},
-    // 4x; CALL's page byte follows the address (Ext3) or the indexed operand
+    // 4x; CALL's page byte follows the address or the indexed operand
     {"NEGA", Inh}, {"COMA", Inh}, {"INCA", Inh}, {"DECA", Inh},
     {"LSRA", Inh}, {"ROLA", Inh}, {"RORA", Inh}, {"ASRA", Inh},
-    {"ASLA", Inh}, {"LSRD", Inh}, {"CALL", Ext3}, {"CALL", CallIdx},
+    {"ASLA", Inh}, {"LSRD", Inh}, {"CALL", ExtPage}, {"CALL", CallIdx},
     {"BSET", Dir2}, {"BCLR", Dir2}, {"BRSET", Dir3}, {"BRCLR", Dir3},
     // 5x
     {"NEGB", Inh}, {"COMB", Inh}, {"INCB", Inh}, {"DECB", Inh},

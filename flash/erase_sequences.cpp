@@ -6,27 +6,36 @@
 #include "link/frames.h"
 #include "link/reply_parser.h"
 #include "link/tail_rule.h"
-#include "platform/platform.h"
+#include "link/timed_steps.h"
 
 namespace {
-// Held after each erase frame, before the erase's reply is read.
-constexpr int ErasePauseMilliseconds = 1000;
+// A page erase of a real part takes well under a second; a reply tail that
+// has not come by then will not come.
+constexpr int EraseReplyLimitMilliseconds = 3000;
 
 constexpr uint8_t programPageOrder[] = {WindowFlashPage, LowFlashPage, HighFlashPage};
 constexpr int ProgramPageCount = sizeof programPageOrder;
+
+void eraseTimedOut(Target& link);
+
+// Every frame of an erase sequence: its reply tail is due within the limit.
+void sendEraseFrame(FlashTarget& target, const uint8_t* frame, int length, ReplyState next)
+{
+    target.targetState.replyState = next;
+    sendFrame(target, frame, length);
+    scheduleStep(target, EraseReplyLimitMilliseconds, eraseTimedOut);
+}
 
 void selectPage(FlashTarget& target, uint8_t page, ReplyState state)
 {
     selectedPage(target.frames) = page;
     armReplyState(target, state);
-    sendFrame(target, target.frames.PageSelectFrame);
+    sendEraseFrame(target, target.frames.PageSelectFrame, sizeof target.frames.PageSelectFrame, state);
 }
 
 void eraseSelectedPage(FlashTarget& target, ReplyState next)
 {
-    sendFrame(target, ErasePageFrame);
-    platform().pause(ErasePauseMilliseconds);
-    target.targetState.replyState = next;
+    sendEraseFrame(target, ErasePageFrame, sizeof ErasePageFrame, next);
 }
 
 Transaction eraseTransaction(const FlashTarget& target)
@@ -40,6 +49,7 @@ Transaction eraseTransaction(const FlashTarget& target)
 // The outcome names the page the sequence was at; the frames go back to 0x3C.
 void endErase(FlashTarget& target, OutcomeKind kind, uint8_t code = 0)
 {
+    cancelStep(target, eraseTimedOut);
     Outcome outcome{eraseTransaction(target), kind};
     outcome.code = code;
     outcome.page = selectedPage(target.frames);
@@ -55,8 +65,8 @@ void advanceProgramErase(FlashTarget& target)
     for (int i = 0; i + 1 < ProgramPageCount; ++i) {
         if (page == programPageOrder[i]) {
             page = programPageOrder[i + 1];
-            target.targetState.replyState = ReplyState::EraseIssue;
-            sendFrame(target, target.frames.PageSelectFrame);
+            sendEraseFrame(target, target.frames.PageSelectFrame, sizeof target.frames.PageSelectFrame,
+                           ReplyState::EraseIssue);
             return;
         }
     }
@@ -64,6 +74,7 @@ void advanceProgramErase(FlashTarget& target)
         endErase(target, OutcomeKind::Done);
         return;
     }
+    cancelStep(target, eraseTimedOut);
     page = WindowFlashPage;
     target.programAfterErase = 0;
     target.targetState.replyState = ReplyState::Programming;
@@ -99,13 +110,27 @@ int32_t readEraseReply(Target& link, uint8_t* buffer, int32_t count)
         endErase(target, OutcomeKind::BoardError, buffer[0]);
     }
     if (event == TailEvent::Done) takeEraseStep(target);
-    if (event == TailEvent::StopReport) startStopSequence(target);
+    if (event == TailEvent::StopReport) {
+        cancelStep(target, eraseTimedOut);
+        startStopSequence(target);
+    }
     return tailResult(event, count);
 }
 
+void eraseTimedOut(Target& link)
+{
+    FlashTarget& target = flashTargetOf(link);
+    target.programAfterErase = 0;
+    endErase(target, OutcomeKind::TimedOut);
+}
+
 // An earlier "Delete Program and program new" that was abandoned never
-// programs at the end of a later erase.
-void abandonErase(Target& link) { flashTargetOf(link).programAfterErase = 0; }
+// programs at the end of a later erase, and its time limit goes with it.
+void abandonErase(Target& link)
+{
+    flashTargetOf(link).programAfterErase = 0;
+    cancelStep(link, eraseTimedOut);
+}
 
 constexpr ReplyHandlerRow eraseStates[] = {
     {ReplyState::EraseIssue, readEraseReply},

@@ -1,5 +1,7 @@
 #include "flash/flash_commands.h"
 
+#include <memory>
+
 #include "flash/erase_sequences.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
@@ -9,14 +11,19 @@
 #include "link/reply_parser.h"
 
 namespace {
-// Loads programFileName into the image; false after the LoadFile outcome
-// that names the line and the fault.
+// Loads programFileName into a fresh image, which becomes the target's only
+// when the whole file is good: a rejected file leaves a job under way and its
+// image alone. False after the LoadFile outcome that names the line and the fault.
 bool loadProgramFile(FlashTarget& target)
 {
     SRecordError error{};
-    if (loadSRecords(target.programFileName, target.flashImage, error)) return true;
+    const auto fresh = std::make_unique<FlashImage>();
+    if (loadProgramRecords(target.programFileName, *fresh, error)) {
+        target.flashImage = *fresh;
+        return true;
+    }
     Outcome outcome{Transaction::LoadFile, OutcomeKind::FileFault};
-    outcome.position = error.line;
+    outcome.line = error.line;
     outcome.fault = static_cast<uint8_t>(error.fault);
     outcome.recordType = error.recordType;
     reportOutcome(target, outcome);
@@ -29,7 +36,11 @@ void deleteAllFlash(FlashTarget& target) { sendFrame(target, EraseAllFrame); }
 
 void programFlash(FlashTarget& target)
 {
-    if (!loadProgramFile(target)) return;
+    if (loadProgramFile(target)) programImage(target);
+}
+
+void programImage(FlashTarget& target)
+{
     armReplyState(target, ReplyState::Programming);
     continueProgramming(target);
 }
@@ -40,7 +51,11 @@ void deleteProgram(FlashTarget& target) { startProgramErase(target); }
 
 void deleteProgramAndProgramNew(FlashTarget& target)
 {
-    if (!loadProgramFile(target)) return;
+    if (loadProgramFile(target)) eraseAndProgramImage(target);
+}
+
+void eraseAndProgramImage(FlashTarget& target)
+{
     startProgramErase(target);
     target.programAfterErase = 1;
 }
@@ -51,6 +66,6 @@ void uploadMonitor(FlashTarget& target) { startUpload(target); }
 
 void describeLoadFault(const FlashTarget& target, const Outcome& outcome, char* text, int size)
 {
-    const SRecordError error{static_cast<SRecordFault>(outcome.fault), outcome.position, outcome.recordType};
+    const SRecordError error{static_cast<SRecordFault>(outcome.fault), outcome.line, outcome.recordType};
     describeSRecordError(target.programFileName, error, text, size);
 }

@@ -11,5 +11,10 @@ void deleteProgramAndProgramNew(FlashTarget& target);
 void deleteParameterBlock(FlashTarget& target);
 void uploadMonitor(FlashTarget& target);
 
+// "Program" and "Delete Program and program new" on the image the target
+// holds, for a front end that loaded the file itself.
+void programImage(FlashTarget& target);
+void eraseAndProgramImage(FlashTarget& target);
+
 // The LoadFile outcome in words: "ETHERNET.s19, line 4: the checksum does not match."
 void describeLoadFault(const FlashTarget& target, const Outcome& outcome, char* text, int size);

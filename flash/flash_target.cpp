@@ -10,6 +10,8 @@ FlashTarget::FlashTarget()
     registerUploadStates(*this);
 }
 
+FlashTarget::~FlashTarget() { dropUpload(*this); }
+
 FlashTarget& flashTargetOf(Target& target) { return static_cast<FlashTarget&>(target); }
 
 void endFlashTransaction(FlashTarget& target, const Outcome& outcome)

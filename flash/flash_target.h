@@ -21,6 +21,8 @@ struct FlashTarget : Target {
 
     // With the erase, programming and upload states registered.
     FlashTarget();
+    // An upload under way ends with the target: its temporary file is removed.
+    ~FlashTarget();
 };
 
 // The flash states are registered only by a FlashTarget on itself, so a

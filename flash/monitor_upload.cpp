@@ -1,10 +1,12 @@
 #include "flash/monitor_upload.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "flash/flash_target.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
+#include "link/tail_rule.h"
 #include "platform/files.h"
 
 namespace {
@@ -40,26 +42,43 @@ void discardUploadFile(FlashTarget& target)
     target.uploadFile = {};
 }
 
+void failUploadFile(FlashTarget& target, int systemError)
+{
+    discardUploadFile(target);
+    target.uploadFile.state = UploadFileState::Failed;
+    target.uploadFile.systemError = systemError;
+}
+
 void openUploadFile(FlashTarget& target)
 {
     char path[PathSize];
-    const FileHandle file = temporaryPath(target, path) ? createFileForWriting(path) : NoFile;
-    target.uploadFile = file == NoFile ? UploadFile{UploadFileState::Failed, NoFile}
-                                       : UploadFile{UploadFileState::Open, file};
+    if (!temporaryPath(target, path)) {
+        failUploadFile(target, ENAMETOOLONG);
+        return;
+    }
+    const FileHandle file = createFileForWriting(path);
+    if (file == NoFile) {
+        failUploadFile(target, errno);
+        return;
+    }
+    target.uploadFile = {UploadFileState::Open, file, 0, 0};
 }
 
-// Flushes, closes and puts the temporary file in the place of uploadFileName.
-bool completeUploadFile(FlashTarget& target)
+// Flushes, closes and puts the temporary file in the place of uploadFileName;
+// 0, or the system's error number of the step that failed.
+int completeUploadFile(FlashTarget& target)
 {
     char path[PathSize];
-    const bool flushed = flushFileToDisk(target.uploadFile.file);
-    const bool closed = closeFile(target.uploadFile.file);
+    const FileHandle file = target.uploadFile.file;
+    const bool whole = target.uploadFile.bytesWritten == UploadBytes;
     target.uploadFile = {};
-    if (flushed && closed && temporaryPath(target, path) && replaceFile(path, target.uploadFileName)) {
-        return true;
-    }
-    removeTemporaryFile(target);
-    return false;
+    int systemError = flushFileToDisk(file) ? 0 : errno;
+    if (!closeFile(file) && systemError == 0) systemError = errno;
+    if (systemError == 0 && !whole) systemError = EIO;
+    if (systemError == 0 && !temporaryPath(target, path)) systemError = ENAMETOOLONG;
+    if (systemError == 0 && !replaceFile(path, target.uploadFileName)) systemError = errno;
+    if (systemError != 0) removeTemporaryFile(target);
+    return systemError;
 }
 
 unsigned dumpAddress(const TargetState& ts) { return static_cast<unsigned>(ts.dumpAddress[0] << 8 | ts.dumpAddress[1]); }
@@ -70,27 +89,45 @@ void setDumpAddress(TargetState& ts, unsigned address)
     ts.dumpAddress[1] = static_cast<uint8_t>(address);
 }
 
-// Drops an upload under way: its temporary file is removed and the read
-// count is back at 100 bytes.
-void abandonUpload(Target& link)
-{
-    FlashTarget& target = flashTargetOf(link);
-    discardUploadFile(target);
-    target.frames.ReadBlockFrame[ReadBlockCountByte] = FullReadBlockCount;
-}
+void abandonUpload(Target& link) { dropUpload(flashTargetOf(link)); }
 
-// A reply did not end as E0 00 3E: `received` came at `position` of the
-// tail of the read at `readAddress`.
-int32_t stopUpload(FlashTarget& target, uint8_t received, int position, unsigned readAddress)
+// The reply to the read at `readAddress` was not what the upload wants:
+// `received` came at `position` of its tail.
+void stopUpload(FlashTarget& target, uint8_t received, int position, unsigned readAddress)
 {
-    abandonUpload(target);
+    dropUpload(target);
     target.targetState.dumpCount = 0;
     Outcome outcome{Transaction::Upload, OutcomeKind::BoardError};
     outcome.code = received;
     outcome.position = position;
     outcome.address = static_cast<uint16_t>(readAddress);
     endFlashTransaction(target, outcome);
-    return 0;
+}
+
+// A reply tail that differs from E0 00 3E at `position`. What of it was read
+// stays held for Idle, which reads the rest: a stop report still starts the
+// stop sequence, and an error tail ends there as any other.
+int32_t failTail(FlashTarget& target, uint8_t* buffer, uint8_t received, int position, unsigned readAddress)
+{
+    stopUpload(target, received, position, readAddress);
+    if (position == TailSize - 1) return 0;
+    if (position == 0 && received != ReplyTail::NoError && !isErrorCode(received)) return 0;
+    for (int i = 0; i < position; ++i) buffer[i] = GoodTail[i];
+    buffer[position] = received;
+    return position + 1;
+}
+
+// The first three bytes where a block's data is due read as a bare error
+// tail or a stop report: the board refused the read or stopped, and the
+// bytes are taken for its answer rather than for data.
+bool answeredWithoutData(FlashTarget& target, const uint8_t* first, unsigned readAddress)
+{
+    const bool tail = (first[0] == ReplyTail::NoError || isErrorCode(first[0])) && first[2] == ReplyTail::Prompt;
+    const bool stopped = tail && isStopStatus(first[1]);
+    if (!tail || (!stopped && !isErrorCode(first[0]))) return false;
+    stopUpload(target, isErrorCode(first[0]) ? first[0] : first[1], TailInsteadOfData, readAddress);
+    if (stopped) startStopSequence(target);
+    return true;
 }
 
 // UploadBlock: a data byte; the 100th completes the block, which is written,
@@ -99,7 +136,9 @@ int32_t takeBlockByte(FlashTarget& target, uint8_t byte)
 {
     TargetState& ts = target.targetState;
     uint8_t* frame = target.frames.ReadBlockFrame;
+    if (ts.dumpCount < 0 || ts.dumpCount >= DataBlockSize) ts.dumpCount = 0;
     ts.dumpBytes[ts.dumpCount++] = byte;
+    if (ts.dumpCount == TailSize && answeredWithoutData(target, ts.dumpBytes, dumpAddress(ts))) return 0;
     if (ts.dumpCount < DataBlockSize) return 0;
     appendUploadBytes(target, ts.dumpBytes, DataBlockSize, false);
     const unsigned next = (dumpAddress(ts) + DataBlockSize) & 0xFFFF;
@@ -122,13 +161,13 @@ int32_t takeSkippedByte(Target& link, uint8_t* buffer, int32_t)
     FlashTarget& target = flashTargetOf(link);
     TargetState& ts = target.targetState;
     const uint8_t byte = buffer[0];
-    if (ts.dumpCount == TailSize) {
+    if (ts.dumpCount < 0 || ts.dumpCount >= TailSize) {
         ts.dumpCount = 0;
         ts.replyState = ReplyState::UploadBlock;
         return takeBlockByte(target, byte);
     }
     if (byte != GoodTail[ts.dumpCount]) {
-        return stopUpload(target, byte, ts.dumpCount, dumpAddress(ts) - DataBlockSize);
+        return failTail(target, buffer, byte, ts.dumpCount, dumpAddress(ts) - DataBlockSize);
     }
     ts.dumpBytes[ts.dumpCount++] = byte;
     return 0;
@@ -136,30 +175,37 @@ int32_t takeSkippedByte(Target& link, uint8_t* buffer, int32_t)
 
 int32_t readBlockByte(Target& link, uint8_t* buffer, int32_t) { return takeBlockByte(flashTargetOf(link), buffer[0]); }
 
-// UploadTail: the previous block's tail, the short block, and the first byte
-// of the short block's own tail.
+// UploadTail: the previous block's tail, the short block, and the short
+// block's own tail; the file is replaced once that tail is in and good.
 int32_t takeTailByte(Target& link, uint8_t* buffer, int32_t)
 {
     FlashTarget& target = flashTargetOf(link);
     TargetState& ts = target.targetState;
     uint8_t* frame = target.frames.ReadBlockFrame;
     const uint8_t byte = buffer[0];
-    const int shortCount = frame[ReadBlockCountByte] + 1;
-    const int position = ts.dumpCount;
-    if (position < TailSize && byte != GoodTail[position]) {
-        return stopUpload(target, byte, position, dumpAddress(ts) - DataBlockSize);
+    const int shortCount = frame[ReadBlockCountByte] < DataBlockSize ? frame[ReadBlockCountByte] + 1 : DataBlockSize;
+    const int dataEnd = TailSize + shortCount;
+    if (ts.dumpCount < 0 || ts.dumpCount >= dataEnd + TailSize) ts.dumpCount = 0;
+    const int position = ts.dumpCount++;
+    if (position < TailSize) {
+        if (byte != GoodTail[position]) return failTail(target, buffer, byte, position, dumpAddress(ts) - DataBlockSize);
+        return 0;
     }
-    if (position == TailSize + shortCount && byte != ReplyTail::NoError) {
-        return stopUpload(target, byte, 0, dumpAddress(ts));
+    if (position < dataEnd) {
+        ts.dumpBytes[position] = byte;
+        if (position == 2 * TailSize - 1) answeredWithoutData(target, &ts.dumpBytes[TailSize], dumpAddress(ts));
+        return 0;
     }
-    ts.dumpBytes[ts.dumpCount++] = byte;
-    if (ts.dumpCount < TailSize + shortCount + 1) return 0;
-    // The rest of the short block's tail arrives in Idle.
+    if (byte != GoodTail[position - dataEnd]) return failTail(target, buffer, byte, position - dataEnd, dumpAddress(ts));
+    if (ts.dumpCount < dataEnd + TailSize) return 0;
     ts.replyState = ReplyState::Idle;
     const bool written = appendUploadBytes(target, &ts.dumpBytes[TailSize], static_cast<uint8_t>(shortCount), true);
     frame[ReadBlockCountByte] = FullReadBlockCount;
     ts.dumpCount = 0;
-    reportOutcome(target, {Transaction::Upload, written ? OutcomeKind::Done : OutcomeKind::FileFault});
+    Outcome outcome{Transaction::Upload, written ? OutcomeKind::Done : OutcomeKind::FileFault};
+    outcome.systemError = target.uploadFile.systemError;
+    target.uploadFile = {};
+    reportOutcome(target, outcome);
     return 0;
 }
 
@@ -184,22 +230,38 @@ bool appendUploadBytes(FlashTarget& target, const uint8_t* bytes, uint8_t count,
 {
     UploadFile& file = target.uploadFile;
     if (file.state == UploadFileState::None) openUploadFile(target);
-    if (file.state == UploadFileState::Open && !writeFileBytes(file.file, bytes, count)) {
-        discardUploadFile(target);
-        file.state = UploadFileState::Failed;
+    if (file.state == UploadFileState::Open) {
+        if (!writeFileBytes(file.file, bytes, count)) failUploadFile(target, errno);
+        else file.bytesWritten += count;
     }
     if (!last) return file.state == UploadFileState::Open;
-    const bool replaced = file.state == UploadFileState::Open && completeUploadFile(target);
-    file = {};
-    return replaced;
+    if (file.state != UploadFileState::Open) return false;
+    const int systemError = completeUploadFile(target);
+    file.systemError = systemError;
+    return systemError == 0;
+}
+
+void dropUpload(FlashTarget& target)
+{
+    discardUploadFile(target);
+    target.frames.ReadBlockFrame[ReadBlockCountByte] = FullReadBlockCount;
 }
 
 void registerUploadStates(FlashTarget& target) { registerReplyStates(target, uploadStates, abandonUpload); }
 
 void describeUploadFailure(const FlashTarget& target, const Outcome& outcome, char* text, int size)
 {
-    std::snprintf(text, static_cast<size_t>(size),
-                  "The reply to the read at %04X ended with %02X as byte %d of its tail "
-                  "instead of E0 00 3E. The upload stopped; \"%s\" was not changed.",
-                  outcome.address, outcome.code, outcome.position + 1, target.uploadFileName);
+    char what[160];
+    if (outcome.position != TailInsteadOfData) {
+        std::snprintf(what, sizeof what, "The reply to the read at %04X ended with %02X as byte %d of its tail "
+                      "instead of E0 00 3E.", outcome.address, outcome.code, outcome.position + 1);
+    } else if (isErrorCode(outcome.code)) {
+        std::snprintf(what, sizeof what, "The board answered the read at %04X with error %02X instead of its data.",
+                      outcome.address, outcome.code);
+    } else {
+        std::snprintf(what, sizeof what, "The target stopped (status %02X) where the data of the read at %04X "
+                      "were due.", outcome.code, outcome.address);
+    }
+    std::snprintf(text, static_cast<size_t>(size), "%s The upload stopped; \"%s\" was not changed.", what,
+                  target.uploadFileName);
 }

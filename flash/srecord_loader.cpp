@@ -15,26 +15,19 @@ struct LineReader {
     int chunkLength;
     int chunkPosition;
     bool afterCarriageReturn; // an LF right after a CR ends no further line
-    int32_t lineNumber;
+    int64_t lineNumber;       // 64 bits: no file has that many lines
 };
 
 // One line without its line end and trailing blanks.
 struct RecordLine {
     char text[MaxRecordCharacters];
     int length;
-    bool overlong; // more characters than any record can have
+    // More characters than any record can have: the line was read no further,
+    // so a line that never ends (a device, a binary file) is refused at once.
+    bool overlong;
 };
 
 enum class LineResult : uint8_t { Line, EndOfFile, Failed };
-
-void appendCharacter(RecordLine& line, char character)
-{
-    if (line.length == MaxRecordCharacters) {
-        line.overlong = true;
-        return;
-    }
-    line.text[line.length++] = character;
-}
 
 LineResult readLine(LineReader& reader, RecordLine& line)
 {
@@ -56,13 +49,16 @@ LineResult readLine(LineReader& reader, RecordLine& line)
         if (continuesLineEnd) continue;
         if (character == '\r' || character == '\n') return LineResult::Line;
         anyCharacter = true;
+        if (line.length + pendingBlanks == MaxRecordCharacters) {
+            line.overlong = true;
+            return LineResult::Line;
+        }
         if (character == ' ' || character == '\t') {
             ++pendingBlanks;
             continue;
         }
-        for (; pendingBlanks > 0 && !line.overlong; --pendingBlanks) appendCharacter(line, ' ');
-        pendingBlanks = 0;
-        appendCharacter(line, character);
+        for (; pendingBlanks > 0; --pendingBlanks) line.text[line.length++] = ' ';
+        line.text[line.length++] = character;
     }
 }
 
@@ -146,7 +142,7 @@ SRecordFault loadRecords(LineReader& reader, FlashImage& image, SRecordError& er
         if (result == LineResult::EndOfFile) return SRecordFault::None;
         if (result == LineResult::Failed) return SRecordFault::CannotRead;
         error.line = ++reader.lineNumber;
-        if (line.length == 0) continue;
+        if (line.length == 0 && !line.overlong) continue;
         error.recordType = line.length > 1 ? line.text[1] : ' ';
         int count = 0;
         const SRecordFault fault = decodeRecord(line, bytes, count);
@@ -158,7 +154,8 @@ SRecordFault loadRecords(LineReader& reader, FlashImage& image, SRecordError& er
     }
 }
 
-// In the order of SRecordFault; the last one is told with the record's type.
+// In the order of SRecordFault up to UnsupportedType, which is told with the
+// record's type; NoData has a sentence of its own.
 constexpr const char* faultTexts[] = {
     "no fault",
     "the file cannot be opened",
@@ -168,8 +165,25 @@ constexpr const char* faultTexts[] = {
     "the record's length does not match its count",
     "the count is below 3",
     "the checksum does not match",
-    "S%c records cannot be loaded, only S0, S1, S5 and S9",
+    "S%s records cannot be loaded, only S0, S1, S5 and S9",
 };
+
+// The record type as the message shows it: itself when printable, else its
+// value in hexadecimal, so that no control character reaches a terminal.
+void describeRecordType(char type, char (&text)[8])
+{
+    const auto code = static_cast<unsigned char>(type);
+    if (code >= 0x20 && code < 0x7F) std::snprintf(text, sizeof text, "%c", type);
+    else std::snprintf(text, sizeof text, "<%02X>", code);
+}
+
+bool holdsData(const FlashImage& image)
+{
+    for (uint16_t cell : image.cells) {
+        if (isPresent(cell)) return true;
+    }
+    return false;
+}
 } // namespace
 
 bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
@@ -193,15 +207,33 @@ bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
     return true;
 }
 
+bool loadProgramRecords(const char* path, FlashImage& image, SRecordError& error)
+{
+    if (!loadSRecords(path, image, error)) return false;
+    if (holdsData(image)) return true;
+    error = {SRecordFault::NoData, 0, ' '};
+    return false;
+}
+
 void describeSRecordError(const char* path, const SRecordError& error, char* text, int size)
 {
+    const auto length = static_cast<size_t>(size);
+    if (error.fault == SRecordFault::NoData) {
+        std::snprintf(text, length, "%s holds no data: no S1 record carries a byte.", path);
+        return;
+    }
+    char type[8];
+    describeRecordType(error.recordType, type);
     char what[80];
-    std::snprintf(what, sizeof what, faultTexts[static_cast<int>(error.fault)], error.recordType);
-    if (error.line == 0) {
-        std::snprintf(text, static_cast<size_t>(size), "%s: %s.", path, what);
+    if (error.fault == SRecordFault::UnsupportedType) {
+        std::snprintf(what, sizeof what, faultTexts[static_cast<int>(error.fault)], type);
     } else {
-        std::snprintf(text, static_cast<size_t>(size), "%s, line %d: %s.", path,
-                      static_cast<int>(error.line), what);
+        std::snprintf(what, sizeof what, "%s", faultTexts[static_cast<int>(error.fault)]);
+    }
+    if (error.line == 0) {
+        std::snprintf(text, length, "%s: %s.", path, what);
+    } else {
+        std::snprintf(text, length, "%s, line %lld: %s.", path, static_cast<long long>(error.line), what);
     }
 }
 

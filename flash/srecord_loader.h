@@ -16,21 +16,28 @@ enum class SRecordFault : uint8_t {
     CountTooSmall,   // a count below 3: no room for address and checksum
     BadChecksum,
     UnsupportedType, // anything but S0, S1, S5 and S9
+    NoData,          // a file to program that sets no byte
 };
 
 struct SRecordError {
     SRecordFault fault;
-    int32_t line;    // counted from 1; 0 when the file was not opened
+    int64_t line;    // counted from 1; 0 for the file as a whole
     char recordType; // the character after "S" of the rejected record
 };
 
 // Clears the cells of `image`, then loads the file at `path`: S0 and S5
 // records are skipped, S1 records loaded, and S9 or the end of the file ends
 // the load; lines may end in CR LF, LF or CR, blank lines and trailing blanks
-// are skipped. On success the walk is set back to the image's start. At the
-// first bad or unsupported record the image is left empty, the walk as it
-// was, and `error` tells where and why.
+// are skipped. The file is read once, from its start; a line longer than any
+// record is refused before the rest of it is read. On success the walk is set
+// back to the image's start. At the first bad or unsupported record the image
+// is left empty, the walk as it was, and `error` tells where and why.
 bool loadSRecords(const char* path, FlashImage& image, SRecordError& error);
+
+// As loadSRecords, for a file to be programmed: one that sets no byte (an
+// empty file, or one of S0 and S9 records alone) is refused as NoData, since
+// programming it would only erase.
+bool loadProgramRecords(const char* path, FlashImage& image, SRecordError& error);
 
 // Writes "ETHERNET.s19, line 4: the checksum does not match." and the like.
 void describeSRecordError(const char* path, const SRecordError& error, char* text, int size);

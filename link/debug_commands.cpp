@@ -3,7 +3,7 @@
 #include "link/frames.h"
 #include "link/reply_parser.h"
 #include "link/target.h"
-#include "platform/platform.h"
+#include "link/timed_steps.h"
 
 // Each command that arms a state does so before it fills in and sends its
 // frame: a dropped upload has put the read count back by then, and a dropped
@@ -15,11 +15,17 @@ void haltTarget(Target& target) { sendFrame(target, HaltFrame); }
 
 void singleStep(Target& target) { sendFrame(target, StepFrame); }
 
+namespace {
+// The monitor takes this long to restart before it reads the wake-up byte.
+constexpr int ResetWakeUpMilliseconds = 500;
+
+void sendWakeUpByte(Target& target) { sendFrame(target, WakeUpByte); }
+} // namespace
+
 void resetTarget(Target& target)
 {
     sendFrame(target, ResetFrame);
-    platform().pause(500);
-    sendFrame(target, WakeUpByte);
+    scheduleStep(target, ResetWakeUpMilliseconds, sendWakeUpByte, true);
 }
 
 void readPartId(Target& target)

@@ -8,7 +8,8 @@ struct Target;
 void runTarget(Target& target);
 void haltTarget(Target& target);
 void singleStep(Target& target);
-// ResetFrame, a 500 ms pause, then the wake-up byte, as two writes.
+// ResetFrame, then the wake-up byte as a step due 500 ms later; the window
+// takes no command in between.
 void resetTarget(Target& target);
 void readPartId(Target& target);
 void readRegisters(Target& target);

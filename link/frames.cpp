@@ -34,4 +34,8 @@ void setFrameAddress(const Target& target, uint8_t* frame, const uint8_t* source
     frame[2] = static_cast<uint8_t>(address);
 }
 
-void sendFrame(Target& target, const uint8_t* frame, int length) { serialWrite(target.serialLink, frame, length); }
+void sendFrame(Target& target, const uint8_t* frame, int length)
+{
+    ++target.framesSent;
+    serialWrite(target.serialLink, frame, length);
+}

@@ -26,6 +26,7 @@ enum class OutcomeKind : uint8_t {
     Done,
     BoardError, // the board's error code, and where
     FileFault,  // the file could not be read or written, or a record is bad
+    TimedOut,   // the board's reply did not come within the sequence's limit
 };
 
 struct Outcome {
@@ -38,9 +39,14 @@ struct Outcome {
     uint16_t address = 0;
     // An erase: the page.
     uint8_t page = 0;
-    // Upload: the byte of the reply tail, from 0. LoadFile: the line, from 1.
+    // Upload: the byte of the reply tail, from 0; -1 when a bare tail came
+    // where the block's data were due.
     int32_t position = 0;
-    // LoadFile: the loader's fault and the record type it rejected.
+    // LoadFile: the line, from 1 (0 for the file as a whole), the loader's
+    // fault and the record type it rejected.
+    int64_t line = 0;
     uint8_t fault = 0;
     char recordType = 0;
+    // Upload, FileFault: the system's error number of the failed write.
+    int systemError = 0;
 };

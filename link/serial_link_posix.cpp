@@ -95,6 +95,9 @@ SerialLink openSerialLinkAt(const char* path)
 void closeSerialLink(SerialLink link)
 {
     if (link == InvalidSerialLink) return;
+    // The exclusive mode goes with us: a device that another process keeps
+    // open (a simulated board's terminal) is free again at once.
+    ::ioctl(link->descriptor, TIOCNXCL);
     ::close(link->descriptor);
     delete link;
 }

@@ -3,15 +3,17 @@
 #include "link/frames.h"
 #include "link/target.h"
 
-TailEvent gatherTail(const uint8_t* buffer, int32_t count, bool errorsEnd)
+TailEvent gatherTail(uint8_t* buffer, int32_t& count, bool errorsEnd)
 {
+    if (count > 3) {
+        buffer[0] = buffer[count - 1];
+        count = 1;
+    }
     const uint8_t code = buffer[0];
     if (isErrorCode(code) && errorsEnd) return TailEvent::ErrorCode;
     if (code != ReplyTail::NoError && !isErrorCode(code)) return TailEvent::Dropped;
     if (count < 3) return TailEvent::Gathering;
-    // More than three held (a tail state armed over a broken register block):
-    // the run is dropped rather than read past its tail.
-    if (count > 3 || buffer[2] != ReplyTail::Prompt) return TailEvent::Dropped;
+    if (buffer[2] != ReplyTail::Prompt) return TailEvent::Dropped;
     if (buffer[1] == ReplyTail::Done) return TailEvent::Done;
     if (isStopStatus(buffer[1])) return TailEvent::StopReport;
     return TailEvent::OtherStatus;

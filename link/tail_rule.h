@@ -17,8 +17,11 @@ enum class TailEvent : uint8_t {
 };
 
 // With `errorsEnd` an error code is reported at the first byte; without it
-// the tail is read as if the code were 0xE0.
-TailEvent gatherTail(const uint8_t* buffer, int32_t count, bool errorsEnd);
+// the tail is read as if the code were 0xE0. More than three bytes held (a
+// tail state armed over a broken register block) are stale: they are dropped
+// but for the newest, which is moved to the front and read as a tail's first
+// byte; `count` then says 1.
+TailEvent gatherTail(uint8_t* buffer, int32_t& count, bool errorsEnd);
 
 // The result a tail-reading state returns for an event it has acted on.
 int32_t tailResult(TailEvent event, int32_t count);

@@ -12,6 +12,7 @@
 #include "link/reply_handlers.h"
 #include "link/serial_link.h"
 #include "link/target_state.h"
+#include "link/timed_steps.h"
 
 constexpr int ReplyBufferSize = 100;
 
@@ -22,10 +23,13 @@ struct Target {
     InstructionDecoder pcDecoder{};
     Frames frames;
     SerialLink serialLink = InvalidSerialLink;
+    // Frames sent so far: a new one asks for a new reply.
+    uint32_t framesSent = 0;
     // The bytes received and not yet consumed by the parser.
     uint8_t replyBuffer[ReplyBufferSize]{};
     int32_t replyCount = 0;
     ReplyHandlers handlers;
+    TimedSteps timedSteps;
     // Where the outcomes go; unset, they go nowhere.
     std::function<void(const Outcome&)> outcomeReceiver;
 

@@ -2,7 +2,9 @@
 // Files as the core reads and writes them: raw bytes both ways (no text
 // translation of line ends or Ctrl-Z), a new file put in the place of an old
 // one in one step, and the few questions about paths and streams that the
-// command line asks. One backend file per operating system.
+// command line asks. A call that fails leaves the system's error number in
+// errno, as the C library does (on Windows the Win32 error's errno), so that
+// strerror tells why. One backend file per operating system.
 
 #include <cstdint>
 #include <cstdio>

@@ -36,6 +36,7 @@ bool writeFileBytes(FileHandle file, const uint8_t* bytes, int count)
     while (count > 0) {
         const ssize_t n = ::write(file->descriptor, bytes, static_cast<size_t>(count));
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         bytes += n;
         count -= static_cast<int>(n);

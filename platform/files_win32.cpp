@@ -2,6 +2,7 @@
 // bytes, so every file is binary.
 #include "platform/files.h"
 
+#include <cerrno>
 #include <io.h>
 #include <windows.h>
 
@@ -12,11 +13,39 @@ struct OpenedFile {
 };
 
 namespace {
+struct ErrorNumber {
+    DWORD win32;
+    int errnoValue;
+};
+
+constexpr ErrorNumber errorNumbers[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT},     {ERROR_PATH_NOT_FOUND, ENOENT},   {ERROR_INVALID_NAME, ENOENT},
+    {ERROR_ACCESS_DENIED, EACCES},      {ERROR_SHARING_VIOLATION, EACCES}, {ERROR_LOCK_VIOLATION, EACCES},
+    {ERROR_WRITE_PROTECT, EROFS},       {ERROR_DISK_FULL, ENOSPC},        {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG}, {ERROR_ALREADY_EXISTS, EEXIST}, {ERROR_FILE_EXISTS, EEXIST},
+};
+
+// Puts the last Win32 error into errno as the number that says the same,
+// EIO for the rest; false, for the caller to return.
+bool failed()
+{
+    const DWORD error = GetLastError();
+    errno = EIO;
+    for (const ErrorNumber& number : errorNumbers) {
+        if (number.win32 == error) errno = number.errnoValue;
+    }
+    return false;
+}
+
 FileHandle openWith(const char* path, DWORD access, DWORD share, DWORD disposition)
 {
     const HANDLE handle =
         CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return handle == INVALID_HANDLE_VALUE ? NoFile : new OpenedFile{handle};
+    if (handle == INVALID_HANDLE_VALUE) {
+        failed();
+        return NoFile;
+    }
+    return new OpenedFile{handle};
 }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -35,7 +64,10 @@ FileHandle createFileForWriting(const char* path)
 int readFileBytes(FileHandle file, uint8_t* bytes, int capacity)
 {
     DWORD read = 0;
-    if (!ReadFile(file->handle, bytes, static_cast<DWORD>(capacity), &read, nullptr)) return -1;
+    if (!ReadFile(file->handle, bytes, static_cast<DWORD>(capacity), &read, nullptr)) {
+        failed();
+        return -1;
+    }
     return static_cast<int>(read);
 }
 
@@ -43,7 +75,9 @@ bool writeFileBytes(FileHandle file, const uint8_t* bytes, int count)
 {
     while (count > 0) {
         DWORD written = 0;
-        if (!WriteFile(file->handle, bytes, static_cast<DWORD>(count), &written, nullptr) || written == 0) {
+        if (!WriteFile(file->handle, bytes, static_cast<DWORD>(count), &written, nullptr)) return failed();
+        if (written == 0) {
+            errno = EIO;
             return false;
         }
         bytes += written;
@@ -52,18 +86,18 @@ bool writeFileBytes(FileHandle file, const uint8_t* bytes, int count)
     return true;
 }
 
-bool flushFileToDisk(FileHandle file) { return FlushFileBuffers(file->handle) != 0; }
+bool flushFileToDisk(FileHandle file) { return FlushFileBuffers(file->handle) != 0 || failed(); }
 
 bool closeFile(FileHandle file)
 {
-    const bool closed = CloseHandle(file->handle) != 0;
+    const bool closed = CloseHandle(file->handle) != 0 || failed();
     delete file;
     return closed;
 }
 
 bool replaceFile(const char* from, const char* to)
 {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 || failed();
 }
 
 void removeFile(const char* path) { DeleteFileA(path); }

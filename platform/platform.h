@@ -1,7 +1,8 @@
 #pragma once
 // The operating-system services the core and the shell need, cut down to what
-// they use: one main window with its message queue, painting, modal dialogs
-// and a pause. A front end installs its implementation at start-up.
+// they use: one main window with its message queue and title, painting,
+// modal dialogs and a steady clock. A front end installs its implementation
+// at start-up.
 
 #include <cstdint>
 #include <functional>
@@ -98,8 +99,11 @@ public:
     virtual void focusItem(DialogHandle dialog, int itemId) = 0;
     virtual void endDialog(DialogHandle dialog, int result) = 0;
 
-    // Holds the one thread for the given time; nothing else runs meanwhile.
-    virtual void pause(int milliseconds) = 0;
+    // The main window's title bar; setting the title it has changes nothing.
+    virtual void setWindowTitle(const char* title) = 0;
+
+    // Milliseconds on a steady clock, for the steps that are due at a time.
+    virtual uint64_t milliseconds() = 0;
 };
 
 void installPlatform(Platform* implementation);

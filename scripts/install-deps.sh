@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Harnox needs on Debian 12.
+# Installs what building, running, testing and packaging Harnox needs on
+# Debian 12.
 # Idempotent: when every package is already there, nothing is fetched.
-# Packages named as arguments are installed too.
+# With the argument "fuzz" it adds what make fuzz needs; other arguments
+# are packages to install too.
 set -euo pipefail
 
 packages=(
@@ -9,8 +11,14 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libcli11-dev
   binutils-m68hc1x libcapstone-dev srecord
+  dpkg-dev file lintian desktop-file-utils groff-base man-db
 )
-packages+=("$@")
+# `install-deps.sh fuzz`: also clang and its libFuzzer, for make fuzz.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+else
+  packages+=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

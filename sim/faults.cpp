@@ -43,6 +43,7 @@ void resetFaults(Faults& faults)
     std::memset(faults.commandErrors, 0, sizeof faults.commandErrors);
     faults.dropEvery = 0;
     faults.silenceAfter = NoLimit;
+    faults.babbleAfter = NoLimit;
 }
 
 bool parseFault(Faults& faults, const char* spec)
@@ -57,5 +58,6 @@ bool parseFault(Faults& faults, const char* spec)
     if (is("error")) return parseCommandError(faults, argument);
     if (is("drop")) return parseNumber(argument, 10, NoLimit - 1, faults.dropEvery) && faults.dropEvery > 0;
     if (is("silence")) return parseNumber(argument, 10, NoLimit - 1, faults.silenceAfter);
+    if (is("babble")) return parseNumber(argument, 10, NoLimit - 1, faults.babbleAfter);
     return false;
 }

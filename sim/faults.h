@@ -5,6 +5,8 @@
 //   error:CODE[=EE]  command CODE is answered with error tail EE (default E9)
 //   drop:N           every N-th received byte is lost
 //   silence:N        the board sends nothing after its first N bytes
+//   babble:N         after its first N bytes the board sends noise, a byte
+//                    that starts no reply, every millisecond and nothing else
 // ADDR, CODE and EE are hexadecimal (an optional 0x or $ in front), N decimal.
 
 #include <cstdint>
@@ -18,6 +20,7 @@ struct Faults {
     uint8_t commandErrors[256];  // error code per command code, 0 for none
     uint32_t dropEvery;          // 0: nothing dropped
     uint32_t silenceAfter;       // NoLimit: never silent
+    uint32_t babbleAfter;        // NoLimit: never babbles
 };
 
 void resetFaults(Faults& faults);

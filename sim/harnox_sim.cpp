@@ -13,13 +13,17 @@ namespace {
 void serve(Board& board, SerialLine& line)
 {
     for (;;) {
-        // A running program gets the time between bytes; a stopped one waits.
-        const PortWake wake = waitForBoardPort(*line.port, board.monitor.running ? 0 : -1);
+        // A running program gets the time between bytes; a stopped one waits,
+        // but for the noise of a babbling line.
+        const bool noisy = babbling(line);
+        const int wait = board.monitor.running ? 0 : noisy ? NoiseMilliseconds : -1;
+        const PortWake wake = waitForBoardPort(*line.port, wait);
         if (wake.stopRequested) return;
         if (wake.lastClosed) monitorDropFrame(board);
         if (wake.received) serveReceivedBytes(line, board);
         monitorRunSlice(board);
         sendReply(line, board);
+        if (noisy) sendNoise(line);
     }
 }
 } // namespace

@@ -26,6 +26,8 @@ constexpr char helpText[] =
     "                                   EE (default E9) instead of carrying it out\n"
     "                  drop:N           lose every N-th received byte\n"
     "                  silence:N        send nothing after the first N bytes\n"
+    "                  babble:N         after the first N bytes send only noise,\n"
+    "                                   a byte that starts no reply, every ms\n"
     "                ADDR, CODE and EE are hexadecimal (0x or $ may lead), N is\n"
     "                decimal. Example: --fault program:C010 --fault error:B8=E5\n"
     "  --help        show this text\n";

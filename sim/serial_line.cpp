@@ -2,6 +2,7 @@
 
 namespace {
 constexpr int ReadChunk = 256;
+constexpr uint8_t Noise = 0x55;
 } // namespace
 
 void resetSerialLine(SerialLine& line, bool paced, const Faults& faults)
@@ -13,6 +14,7 @@ void resetSerialLine(SerialLine& line, bool paced, const Faults& faults)
     line.sent = 0;
     line.dropEvery = faults.dropEvery;
     line.silenceAfter = faults.silenceAfter;
+    line.babbleAfter = faults.babbleAfter;
 }
 
 void serveReceivedBytes(SerialLine& line, Board& board)
@@ -33,9 +35,9 @@ void sendReply(SerialLine& line, Board& board)
     Reply& reply = board.reply;
     int count = reply.count;
     reply.count = 0;
-    if (line.sent >= line.silenceAfter) return;
-    if (line.silenceAfter - line.sent < static_cast<uint32_t>(count))
-        count = static_cast<int>(line.silenceAfter - line.sent);
+    const uint32_t quietAfter = line.silenceAfter < line.babbleAfter ? line.silenceAfter : line.babbleAfter;
+    if (line.sent >= quietAfter) return;
+    if (quietAfter - line.sent < static_cast<uint32_t>(count)) count = static_cast<int>(quietAfter - line.sent);
     line.sent += static_cast<uint32_t>(count);
     if (!line.paced) {
         writeBoardPort(*line.port, reply.bytes, count);
@@ -46,3 +48,7 @@ void sendReply(SerialLine& line, Board& board)
         writeBoardPort(*line.port, reply.bytes + i, 1);
     }
 }
+
+bool babbling(const SerialLine& line) { return line.sent >= line.babbleAfter; }
+
+void sendNoise(SerialLine& line) { writeBoardPort(*line.port, &Noise, 1); }

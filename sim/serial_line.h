@@ -1,6 +1,6 @@
 #pragma once
 // The line between the board's port and the monitor: paced to 115,200 baud
-// with --paced, and where the line faults (dropped bytes, silence) happen.
+// with --paced, and where the line faults (dropped bytes, silence, noise) happen.
 
 #include <cstdint>
 
@@ -18,7 +18,11 @@ struct SerialLine {
     uint32_t sent;
     uint32_t dropEvery;    // 0: none dropped
     uint32_t silenceAfter; // NoLimit: never silent
+    uint32_t babbleAfter;  // NoLimit: never babbles
 };
+
+// How often a babbling line sends its noise.
+constexpr int NoiseMilliseconds = 1;
 
 void resetSerialLine(SerialLine& line, bool paced, const Faults& faults);
 // Takes what has arrived and hands it to the monitor byte by byte, sending
@@ -26,3 +30,8 @@ void resetSerialLine(SerialLine& line, bool paced, const Faults& faults);
 void serveReceivedBytes(SerialLine& line, Board& board);
 // Sends what the monitor has to send and empties its reply.
 void sendReply(SerialLine& line, Board& board);
+// True once the line has sent its first babbleAfter bytes: from then on it
+// sends noise and no reply.
+bool babbling(const SerialLine& line);
+// One byte of noise, which starts no reply tail.
+void sendNoise(SerialLine& line);

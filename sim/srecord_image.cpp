@@ -33,6 +33,8 @@ int recordBytes(const char* text, uint8_t* bytes, int capacity)
 const char* programRecord(BoardMemory& memory, const char* line)
 {
     if (line[0] != 'S') return "not an S-record";
+    // "S" alone: no type, and the bytes after it are the line's end.
+    if (line[1] == '\0' || line[1] == '\r' || line[1] == '\n') return "bad record length";
     uint8_t bytes[LineCapacity / 2];
     const int count = recordBytes(line + 2, bytes, static_cast<int>(sizeof bytes));
     if (count < 3 || bytes[0] != count - 1) return "bad record length";

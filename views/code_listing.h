@@ -10,9 +10,7 @@ struct TargetState;
 
 void paintCodeListing(const Target& target, PaintContext& context);
 
-// Decodes the instruction at offset `start` of the listing bytes with
-// `decoder` (the listing's own, so that painting between two bytes of the
-// instruction at PC never disturbs its decoding) and completes its line in
-// the decoder's text. Returns the offset after it, or 0 when the listing
-// ends before it.
-int buildListingLine(const TargetState& state, InstructionDecoder& decoder, int start);
+// Decodes the instruction at offset `start` of the listing bytes and writes
+// its line, the printed instruction and its address, into `line`. Returns
+// the offset after it, or 0 when the listing ends before it.
+int buildListingLine(const TargetState& state, int start, char (&line)[InstructionTextSize]);

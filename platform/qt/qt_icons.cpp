@@ -15,7 +15,7 @@ uint32_t paletteColor(char key)
 }
 } // namespace
 
-QPixmap iconPixmap(int id)
+QImage iconImage(int id)
 {
     const IconImage* icon = findIcon(id);
     if (icon == nullptr) return {};
@@ -25,6 +25,13 @@ QPixmap iconPixmap(int id)
             image.setPixel(x, y, paletteColor(icon->rows[y][x]));
         }
     }
+    return image;
+}
+
+QPixmap iconPixmap(int id)
+{
+    const QImage image = iconImage(id);
+    if (image.isNull()) return {};
     return QPixmap::fromImage(image);
 }
 

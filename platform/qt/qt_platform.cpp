@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <chrono>
-#include <thread>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_paint_context.h"
@@ -109,9 +110,16 @@ void QtPlatform::focusItem(DialogHandle dialog, int itemId)
 
 void QtPlatform::endDialog(DialogHandle dialog, int result) { dialogFromHandle(dialog)->end(result); }
 
-void QtPlatform::pause(int milliseconds)
+void QtPlatform::setWindowTitle(const char* title)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    const QString text = QString::fromUtf8(title);
+    if (window_ && window_->windowTitle() != text) window_->setWindowTitle(text);
+}
+
+uint64_t QtPlatform::milliseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 QtMainWindow* QtPlatform::mainWindow() const { return window_.get(); }
@@ -119,6 +127,26 @@ QtMainWindow* QtPlatform::mainWindow() const { return window_.get(); }
 QWidget* QtPlatform::clientWidget() const { return window_ ? window_->clientArea() : nullptr; }
 
 namespace {
+int noDisplayExitStatus = 0;
+QtMessageHandler qtMessages = nullptr;
+
+// Qt ends with a fatal message when its platform plugin finds no window
+// system; every other message goes on as Qt would write it.
+void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        qtMessages(type, context, message);
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "harnox: the window cannot open: no display could be reached (DISPLAY is %s%s%s); "
+                 "the commands of harnox --help run without one\n",
+                 display != nullptr ? "\"" : "not set", display != nullptr ? display : "",
+                 display != nullptr ? "\"" : "");
+    std::_Exit(noDisplayExitStatus);
+}
+
 struct QtRuntime {
     QtRuntime(int& argc, char** argv) : argumentCount(argc), application(argumentCount, argv)
     {
@@ -129,16 +157,28 @@ struct QtRuntime {
     QApplication application;
     QtPlatform platform;
 };
+
+QtRuntime* startQtRuntime(int& argc, char** argv, int noDisplayStatus)
+{
+    noDisplayExitStatus = noDisplayStatus;
+    qtMessages = qInstallMessageHandler(endWithoutDisplay);
+    auto* runtime = new QtRuntime(argc, argv);
+    qInstallMessageHandler(qtMessages);
+    return runtime;
+}
 } // namespace
 
-QtPlatform& installQtPlatform(int& argc, char** argv)
+QtPlatform& installQtPlatform(int& argc, char** argv, int noDisplayStatus)
 {
     // Never destroyed: the process exit releases it, as it does the window.
     // Destroyed among the static objects, the application would reach into
     // Qt's own statics after they are gone.
-    static QtRuntime* const runtime = new QtRuntime(argc, argv);
+    static QtRuntime* const runtime = startQtRuntime(argc, argv, noDisplayStatus);
     installPlatform(&runtime->platform);
     return runtime->platform;
 }
 
-void installWindowPlatform(int& argc, char** argv) { installQtPlatform(argc, argv); }
+void installWindowPlatform(int& argc, char** argv, int noDisplayStatus)
+{
+    installQtPlatform(argc, argv, noDisplayStatus);
+}

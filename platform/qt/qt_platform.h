@@ -31,7 +31,8 @@ public:
     void focusItem(DialogHandle dialog, int itemId) override;
     void endDialog(DialogHandle dialog, int result) override;
 
-    void pause(int milliseconds) override;
+    void setWindowTitle(const char* title) override;
+    uint64_t milliseconds() override;
 
     // The main window and its client area, null while there is none.
     QtMainWindow* mainWindow() const;
@@ -47,5 +48,7 @@ private:
 };
 
 // Creates the application object from the command line, once, and installs
-// the Qt platform; later calls return the same platform.
-QtPlatform& installQtPlatform(int& argc, char** argv);
+// the Qt platform; later calls return the same platform. When no window
+// system can be reached (no display), it says so on standard error and ends
+// the process with `noDisplayStatus`, where Qt itself would abort.
+QtPlatform& installQtPlatform(int& argc, char** argv, int noDisplayStatus);

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
+#include <cstring>
+
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_menu.h"
@@ -182,9 +184,18 @@ void Win32Platform::focusItem(DialogHandle dialog, int itemId) { SetFocus(GetDlg
 
 void Win32Platform::endDialog(DialogHandle dialog, int result) { EndDialog(dialog->window, result); }
 
-void Win32Platform::pause(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+void Win32Platform::setWindowTitle(const char* title)
+{
+    if (window_ == nullptr) return;
+    char shown[256];
+    GetWindowTextA(window_, shown, sizeof shown);
+    if (std::strcmp(shown, title) != 0) SetWindowTextA(window_, title);
+}
 
-void installWindowPlatform(int&, char**)
+uint64_t Win32Platform::milliseconds() { return GetTickCount64(); }
+
+// A Windows session always has its window station: no display to miss.
+void installWindowPlatform(int&, char**, int)
 {
     // A console of our own was opened only because we are a console program
     // started from the desktop: the window does without it.

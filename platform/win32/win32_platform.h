@@ -35,7 +35,8 @@ public:
     void focusItem(DialogHandle dialog, int itemId) override;
     void endDialog(DialogHandle dialog, int result) override;
 
-    void pause(int milliseconds) override;
+    void setWindowTitle(const char* title) override;
+    uint64_t milliseconds() override;
 
     // The native window procedure's work, for the window of this platform.
     LRESULT handleNative(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -60,6 +60,25 @@ TEST_F(MainLoop, ClosingTheWindowEndsTheLoopAfterThatPass)
     EXPECT_FALSE(runMainLoopPass(target_));
 }
 
+// The window paints and moves while Reset waits for the monitor, but takes
+// no command until the wake-up byte is out.
+TEST_F(MainLoop, CommandsWaitForTheWakeUpAfterReset)
+{
+    platform_.queue({MessageKind::Command, CommandReset});
+    platform_.queue({MessageKind::Command, CommandReadRegisters});
+    ASSERT_TRUE(runMainLoopPass(target_));
+    EXPECT_EQ(sent(), "B4");
+    platform_.clock = 499;
+    ASSERT_TRUE(runMainLoopPass(target_));
+    EXPECT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(sent(), "");
+    platform_.clock = 500;
+    ASSERT_TRUE(runMainLoopPass(target_));
+    EXPECT_EQ(sent(), "0D");
+    ASSERT_TRUE(runMainLoopPass(target_));
+    EXPECT_EQ(sent(), "A9");
+}
+
 TEST(Entry, MissingPortShowsTheNoticeOverTheWindowAndEndsWithZero)
 {
     ScriptedPlatform platform;

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/hex_argument.h"
 #include "cli/progress_meter.h"
+#include "cli/toolkit_options.h"
 
 namespace {
 TEST(HexArgument, AddressesAndValues)
@@ -27,6 +30,40 @@ TEST(HexArgument, AddressesAndValues)
         if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
         }
+    }
+}
+
+// What the window passes on to Qt, and the first argument it refuses.
+TEST(ToolkitOptions, OnlyQtsOwnOptionsPassToTheWindow)
+{
+    using Arguments = std::vector<std::string>;
+    const struct {
+        Arguments arguments;
+        const char* foreign; // null: all pass
+        bool missingValue;
+    } cases[] = {
+        {{}, nullptr, false},
+        {{"-platform", "offscreen"}, nullptr, false},
+        {{"--platform", "offscreen", "-reverse", "-style=fusion"}, nullptr, false},
+        {{"-qwindowgeometry", "640x480+0+0", "-widgetcount"}, nullptr, false},
+        {{"--bogus"}, "--bogus", false},
+        {{"-platform", "offscreen", "-x"}, "-x", false},
+        {{"-reverse=1"}, "-reverse=1", false},
+        {{"-reverse", "frobnicate"}, "frobnicate", false},
+        {{"-"}, "-", false},
+        {{""}, "", false},
+        {{"-style"}, "-style", true},
+    };
+    for (const auto& c : cases) {
+        bool missingValue = false;
+        const std::string* foreign = firstForeignArgument(c.arguments, missingValue);
+        if (c.foreign == nullptr) {
+            EXPECT_EQ(foreign, nullptr) << *foreign;
+            continue;
+        }
+        ASSERT_NE(foreign, nullptr) << c.foreign;
+        EXPECT_EQ(*foreign, c.foreign);
+        EXPECT_EQ(missingValue, c.missingValue) << c.foreign;
     }
 }
 
@@ -91,5 +128,25 @@ TEST(ProgressMeter, ALineForEachTenthPassed)
                                       "verifying: 100% (1000 of 1000 bytes)\n");
     const long none[] = {0};
     EXPECT_EQ(tenths(none, 1, 0), "verifying: 100% (0 of 0 bytes)\n");
+}
+
+// A bar shorter than the one before is drawn whole: the old line's last
+// characters are blanked.
+TEST(ProgressMeter, ARedrawBlanksWhatTheLastBarLeft)
+{
+    std::FILE* out = std::tmpfile();
+    ProgressMeter meter{};
+    startProgress(meter, ProgressStyle::Bar, out, "uploading", 2048);
+    const int drawn = meter.barLength;
+    meter.barLength = drawn + 5; // as after a longer "time left"
+    finishProgress(meter);
+    std::rewind(out);
+    char text[512] = "";
+    text[std::fread(text, 1, sizeof text - 1, out)] = '\0';
+    std::fclose(out);
+    const std::string written = text;
+    const std::string last = written.substr(written.rfind('\r') + 1);
+    EXPECT_EQ(last.size(), static_cast<size_t>(drawn + 5 + 1)) << last;
+    EXPECT_EQ(last.substr(static_cast<size_t>(drawn)), "     \n");
 }
 } // namespace

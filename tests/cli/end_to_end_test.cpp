@@ -2,13 +2,19 @@
 // harnox-sim through the real serial link, with its success and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "resources/dialogs.h"
+#include "resources/resource_ids.h"
+#include "resources/version.h"
 #include "tests/cli/harnox_run.h"
 #include "tests/sim/sim_process.h"
 
@@ -106,6 +112,11 @@ TEST(CommandLine, ProgressIsABarOnATerminalAndATenthALineElsewhere)
     EXPECT_NE(piped.err.find("programming: 100% (197 of 197 bytes)\n"), std::string::npos) << piped.err;
     EXPECT_NE(piped.err.find("verifying: 100% (197 of 197 bytes)\n"), std::string::npos) << piped.err;
     EXPECT_EQ(piped.err.find('\r'), std::string::npos);
+
+    // The erase names each page as it begins.
+    const HarnoxRun erase = runHarnox({"erase", "--simulate"});
+    ASSERT_EQ(erase.status, 0) << erase.err;
+    EXPECT_EQ(erase.err, "erasing page 3C\nerasing page 3E\nerasing page 3F\n");
 }
 
 TEST(CommandLine, ProgrammingFailures)
@@ -114,6 +125,8 @@ TEST(CommandLine, ProgrammingFailures)
     // 1000 is no memory: the board takes the byte without complaint and reads 00 there.
     const std::string unmapped = writeFile(folder, "unmapped.s19", "S10410005A91\r\nS9030000FC\r\n");
     const std::string bad = writeFile(folder, "bad.s19", "S10410005A91\r\nS10410005A00\r\n");
+    const std::string empty = writeFile(folder, "empty.s19", "");
+    const std::string headerOnly = writeFile(folder, "header.s19", "S00600004844521B\r\nS9030000FC\r\n");
 
     expectOutcomes({
         {{"--fault", "error:A8"}, {"program", demo, "--no-erase"}, 1,
@@ -130,6 +143,27 @@ TEST(CommandLine, ProgrammingFailures)
          "no answer for 0.5 s while waiting for the replies to the programming frames (the reply to the block at "},
         {{}, {"program", bad}, 2, bad + ", line 2: "},
         {{}, {"program", folder + "/missing.s19"}, 2, folder + "/missing.s19"},
+        // Nothing to program: refused before the board is erased.
+        {{}, {"program", empty}, 2, empty + " holds no data"},
+        {{}, {"program", headerOnly}, 2, headerOnly + " holds no data"},
+        // A line that never ends is refused at once.
+        {{}, {"program", "/dev/zero"}, 2, "/dev/zero, line 1: the line does not start with \"S\""},
+    });
+}
+
+// A board that keeps sending bytes that never form the reply ends the job as
+// a silent one does, after the time-out and the reply's line time.
+TEST(CommandLine, ABabblingBoardEndsTheJob)
+{
+    expectOutcomes({
+        {{"--fault", "babble:0"}, {"regs", "--timeout", "0.5"}, 1,
+         "no complete reply within 0.52 s while waiting for the monitor's answer to the wake-up byte"},
+        // The wake-up's stop sequence takes 33 bytes.
+        {{"--fault", "babble:40"}, {"dump", "2000", "--timeout", "0.5"}, 1,
+         "no complete reply within 0.52 s while waiting for the 100 bytes at 2000"},
+        {{"--fault", "babble:40"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
+         "no complete reply within 0.52 s while waiting for the replies to the programming frames (the reply to the "
+         "block at "},
     });
 }
 
@@ -142,6 +176,8 @@ TEST(CommandLine, EraseEachWayAndAnEraseError)
         {{"--fault", "error:B8=E5"}, {"erase", "--parameter-block"}, 1,
          "the board answered the erase of page 3D with error E5"},
         {{"--fault", "error:B6"}, {"erase", "--all"}, 1, "the board answered the erase of all flash with error E9"},
+        // The board falls silent once it has taken the erase of page 3E.
+        {{"--fault", "silence:40"}, {"erase"}, 1, "the board did not finish the erase of page 3E in time"},
     });
 }
 
@@ -177,6 +213,59 @@ TEST(CommandLine, UploadReplacesTheFileOnlyWhenComplete)
     EXPECT_NE(unwritable.err.find("/harnox-no-such-folder/Monitor.bin: cannot write into /harnox-no-such-folder"),
               std::string::npos)
         << unwritable.err;
+}
+
+std::vector<std::string> folderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// However an upload fails, the old file stays and no temporary file is left;
+// "replaced" goes only with exit status 0.
+TEST(CommandLine, AFailedUploadLeavesTheOldFileAlone)
+{
+    const struct {
+        Arguments sim;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--fault", "silence:1000"}, 1, "no answer for 0.5 s while waiting for the monitor's memory F800-FFFF"},
+        // 33 bytes of the wake-up, 20 blocks and their tails, the short block:
+        // the last tail's first byte comes, and nothing after it.
+        {{"--fault", "silence:2142"}, 1, "no answer for 0.5 s while waiting for the monitor's memory F800-FFFF"},
+        // Noise read as data, until a tail is due.
+        {{"--fault", "babble:1000"}, 1, "instead of E0 00 3E. The upload stopped"},
+        {{"--fault", "drop:50"}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = scratchFolder();
+        writeFile(folder, "Monitor.bin", "the old copy");
+        Board board(c.sim);
+        const HarnoxRun upload = board.run({"upload", "--timeout", "0.5"}, folder);
+        EXPECT_EQ(upload.status, c.status) << c.sim[1] << "\n" << upload.err;
+        EXPECT_NE(upload.err.find(c.message), std::string::npos) << upload.err;
+        EXPECT_EQ(readFile(folder + "/Monitor.bin"), "the old copy") << c.sim[1];
+        EXPECT_EQ(folderNames(folder), std::vector<std::string>{"Monitor.bin"}) << c.sim[1];
+    }
+}
+
+TEST(CommandLine, AFullDiskIsNamed)
+{
+    const std::string folder = scratchFolder();
+    writeFile(folder, "Monitor.bin", "the old copy");
+    std::filesystem::create_symlink("/dev/full", folder + "/Monitor.bin.part");
+    Board board;
+    const HarnoxRun upload = board.run({"upload"}, folder);
+    EXPECT_EQ(upload.status, 2);
+    EXPECT_NE(upload.err.find("Monitor.bin: the uploaded bytes could not be written: No space left on device"),
+              std::string::npos)
+        << upload.err;
+    EXPECT_EQ(upload.out, "");
+    EXPECT_EQ(readFile(folder + "/Monitor.bin"), "the old copy");
+    EXPECT_EQ(folderNames(folder), std::vector<std::string>{"Monitor.bin"});
 }
 
 TEST(CommandLine, MemoryCommands)
@@ -293,12 +382,25 @@ TEST(CommandLine, UsageErrorsAndMissingPorts)
         {{"regs", "--timeout", "0", "--simulate"}, 2, ""},
         {{"erase", "--all", "--parameter-block", "--simulate"}, 2, "excludes"},
         {{"regs", "stray", "--simulate"}, 2, "unexpected argument \"stray\""},
+        // An unknown option, with a command or without one (the window).
+        {{"regs", "--bogus", "--simulate"}, 2, "unknown option \"--bogus\""},
+        {{"--bogus"}, 2, "unknown option \"--bogus\""},
+        {{"-platform", "offscreen", "-x"}, 2, "unknown option \"-x\""},
+        {{"-reverse", "-style"}, 2, "the option -style needs a value"},
     };
     for (const Case& c : cases) {
         const HarnoxRun run = runHarnox(c.command);
-        EXPECT_EQ(run.status, c.status) << c.command[0] << " " << c.command[1] << "\n" << run.err;
+        EXPECT_EQ(run.status, c.status) << c.command[0] << " " << c.command.back() << "\n" << run.err;
         EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << run.err;
     }
+    // The window without a display says so, as does an unknown option there.
+    const HarnoxRun noDisplay = runHarnoxWithoutDisplay({});
+    EXPECT_EQ(noDisplay.status, 2);
+    EXPECT_NE(noDisplay.err.find("harnox: the window cannot open: no display could be reached (DISPLAY is not set)"),
+              std::string::npos)
+        << noDisplay.err;
+    EXPECT_EQ(runHarnoxWithoutDisplay({"--bogus"}).status, 2);
+
     for (const char* command : {"program", "erase", "upload", "dump", "write", "bank", "regs", "step", "run", "halt",
                                 "reset", "breakpoint", "part-id", "list", "disasm"}) {
         const HarnoxRun help = runHarnox({command, "--help"});
@@ -306,4 +408,37 @@ TEST(CommandLine, UsageErrorsAndMissingPorts)
         EXPECT_NE(help.out.find(std::string("harnox ") + command), std::string::npos) << help.out;
     }
 }
+// Without a command harnox hands over to the window program beside it; a
+// harnox alone in its folder says that the window is missing.
+TEST(CommandLine, TheWindowIsAProgramOfItsOwn)
+{
+    const std::string folder = scratchFolder();
+    const std::string alone = folder + "/harnox";
+    std::filesystem::copy_file(buildPath("harnox"), alone);
+    std::filesystem::permissions(alone, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const std::string command = "'" + alone + "' 2>&1";
+    std::FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    char text[512] = "";
+    text[std::fread(text, 1, sizeof text - 1, run)] = '\0';
+    EXPECT_EQ(WEXITSTATUS(::pclose(run)), 2);
+    EXPECT_NE(std::string(text).find("the window program harnox-window is not installed beside " + folder),
+              std::string::npos)
+        << text;
+}
+
+// The version is written once (the top CMakeLists.txt); the command line and
+// the Info dialog both show it, and --version opens no window.
+TEST(CommandLine, VersionIsTheProjectsAndTheInfoDialogShowsTheSame)
+{
+    const HarnoxRun run = runHarnox({"--version"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "harnox " HARNOX_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+
+    const DialogTemplate* info = findDialogTemplate(DialogAbout);
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->controls[1].text, "Harnox Version " HARNOX_VERSION);
+}
+
 } // namespace

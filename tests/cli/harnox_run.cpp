@@ -41,7 +41,7 @@ void collect(const std::vector<int>& fds, const std::vector<std::string*>& texts
 }
 
 HarnoxRun spawnProgram(const std::vector<std::string>& commandLine, const std::string& folder, int errorWriteFd,
-                       int errorReadFd)
+                       int errorReadFd, char** environment = environ)
 {
     HarnoxRun run{-1, "", ""};
     const std::string& path = commandLine.front();
@@ -60,7 +60,7 @@ HarnoxRun spawnProgram(const std::vector<std::string>& commandLine, const std::s
     posix_spawn_file_actions_addclose(&actions, errorReadFd);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(errorWriteFd);
@@ -101,6 +101,22 @@ HarnoxRun runProgram(const std::vector<std::string>& commandLine, const std::str
 HarnoxRun runHarnox(const std::vector<std::string>& arguments, const std::string& folder)
 {
     return runProgram(harnoxCommandLine(arguments), folder);
+}
+
+HarnoxRun runHarnoxWithoutDisplay(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> kept;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM") kept.push_back(variable);
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : kept) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0) return {-1, "", ""};
+    return spawnProgram(harnoxCommandLine(arguments), "", err[1], err[0], environment.data());
 }
 
 HarnoxRun runHarnoxOnTerminal(const std::vector<std::string>& arguments)

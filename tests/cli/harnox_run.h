@@ -18,6 +18,10 @@ HarnoxRun runProgram(const std::vector<std::string>& commandLine, const std::str
 // Runs `harnox ARGUMENTS...` in `folder` (the test's own when empty).
 HarnoxRun runHarnox(const std::vector<std::string>& arguments, const std::string& folder = "");
 
+// As above where no window system can be reached: no display, and Qt left
+// to choose its platform.
+HarnoxRun runHarnoxWithoutDisplay(const std::vector<std::string>& arguments);
+
 // As above with standard error on a terminal; `err` holds what the terminal got.
 HarnoxRun runHarnoxOnTerminal(const std::vector<std::string>& arguments);
 

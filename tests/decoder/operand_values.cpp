@@ -35,13 +35,7 @@ std::string readWord(const char*& p)
     return word;
 }
 
-long readNumber(const char*& p, int base, int* digits = nullptr)
-{
-    const char* start = p;
-    const long value = std::strtol(p, const_cast<char**>(&p), base);
-    if (digits != nullptr) *digits = static_cast<int>(p - start);
-    return value;
-}
+long readNumber(const char*& p, int base) { return std::strtol(p, const_cast<char**>(&p), base); }
 
 void skipSeparators(const char*& p)
 {
@@ -74,11 +68,6 @@ void readBaseRegister(const char*& p, OperandValues& values)
     }
     values.push_back(word.empty() ? "?" : word);
     if (after != 0) values.push_back("post");
-}
-
-bool isLoop(const char* text)
-{
-    return std::strncmp(text + 1, "BEQ ", 4) == 0 || std::strncmp(text + 1, "BNE ", 4) == 0;
 }
 
 } // namespace
@@ -165,75 +154,32 @@ OperandValues objdumpOperandValues(const std::string& text, unsigned address, in
     return values;
 }
 
-OperandValues decoderOperandValues(const char* text, const cs_insn& insn)
+OperandValues decoderOperandValues(const Instruction& instruction)
 {
     OperandValues values;
-    const char* p = std::strchr(text, ' ');
-    if (p == nullptr) return values;
-    const bool loop = isLoop(text);
-    for (const cs_m680x_op* shown : shownOperands(insn)) {
-        const cs_m680x_op& op = *shown;
-        skipSeparators(p);
-        int digits = 0;
-        switch (op.type) {
-        case M680X_OP_REGISTER: {
-            // "EXG $00:A,D": the filled byte is no register
-            if (*p == '$') p += 4;
-            values.push_back(readWord(p));
+    for (int i = 0; i < instruction.operandCount; ++i) {
+        const Operand& op = instruction.operands[i];
+        switch (op.kind) {
+        case OperandKind::LoopCounter: values.push_back(registerName(op.counter)); break;
+        case OperandKind::RegisterPair:
+            values.push_back(registerName(op.source));
+            values.push_back(registerName(op.destination));
             break;
-        }
-        case M680X_OP_IMMEDIATE: {
-            if (*p == '#') ++p;
-            long value = readNumber(p, 16, &digits);
-            if (op.size == 2 && digits == 2 && p[0] == ' ' && std::isxdigit(static_cast<unsigned char>(p[1]))) {
-                ++p; // "LDS #12 34"
-                value = value << 8 | readNumber(p, 16);
+        case OperandKind::Indexed:
+            if (op.form == IndexedForm::OffsetNotAllowed) {
+                values.push_back("?");
+                break;
             }
-            values.push_back(number(value));
-            break;
-        }
-        case M680X_OP_EXTENDED: {
-            const long high = readNumber(p, 16);
-            values.push_back(number(high << 8 | readNumber(p, 16)));
-            break;
-        }
-        case M680X_OP_DIRECT:
-        case M680X_OP_CONSTANT: values.push_back(number(readNumber(p, 16))); break;
-        case M680X_OP_RELATIVE: {
-            const bool negative = *p == '-';
-            if (negative) ++p;
-            long value = readNumber(p, 16, &digits);
-            if (loop) {
-                if (negative) value = -value;
-            } else if (digits == 2) {
-                value = static_cast<int8_t>(value);
+            if (isIndirect(op)) values.push_back("[");
+            if (op.accumulator != Register::None) {
+                values.push_back(registerName(op.accumulator));
             } else {
-                value = static_cast<int16_t>(value);
+                values.push_back(number(op.value));
             }
-            values.push_back(number(value));
+            values.push_back(registerName(op.base));
+            if (op.form == IndexedForm::AutoPost) values.push_back("post");
             break;
-        }
-        case M680X_OP_INDEXED: {
-            if (*p == '[') {
-                values.push_back("[");
-                ++p;
-            }
-            if (std::strchr("ABD", *p) != nullptr && p[1] == ',') {
-                values.push_back(readWord(p)); // accumulator offset
-            } else {
-                const bool negative = *p == '-';
-                if (negative) ++p;
-                // Constant offsets and increments are decimal, offset bytes hexadecimal.
-                const bool inText = op.idx.offset_bits == M680X_OFFSET_BITS_5 || op.idx.inc_dec != 0;
-                const long value = readNumber(p, inText ? 10 : 16);
-                values.push_back(number(negative ? -value : value));
-            }
-            if (*p == ',') ++p;
-            readBaseRegister(p, values);
-            if (*p == ']') ++p;
-            break;
-        }
-        default: values.push_back("?"); break;
+        default: values.push_back(number(op.value)); break;
         }
     }
     return values;

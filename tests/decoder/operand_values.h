@@ -6,6 +6,8 @@
 
 #include <capstone/capstone.h>
 
+#include "decoder/instruction.h"
+
 #include <string>
 #include <vector>
 
@@ -17,9 +19,7 @@ OperandValues capstoneOperandValues(const cs_insn& insn);
 // the end of the instruction at `address` with `length` bytes.
 OperandValues objdumpOperandValues(const std::string& text, unsigned address, int length);
 
-// The decoder's text, read operand by operand in the order and of the kinds
-// that capstone found, since the decoder's texts alone do not say where one
-// operand ends ("12 34 01": an address and a mask).
-OperandValues decoderOperandValues(const char* text, const cs_insn& insn);
+// The operands of the decoder's record.
+OperandValues decoderOperandValues(const Instruction& instruction);
 
 std::string joined(const OperandValues& values);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,7 +15,6 @@
 
 #include "cli/disassemble_file.h"
 #include "decoder/instruction_decoder.h"
-#include "decoder/opcode_maps.h"
 #include "tests/decoder/decoder_feed.h"
 #include "tests/decoder/operand_values.h"
 #include "tests/decoder/oracles.h"
@@ -291,19 +291,6 @@ TEST_F(OracleDifferential, DisasmSplitsRandomCodeLikeTheOraclesWhereverTheyAgree
                 disagreed);
 }
 
-// The decoder's transfer texts that describe what moves where, as the CPU12
-// transfer table does, instead of naming the two registers of the postbyte.
-struct OperandTextException {
-    const char* pattern;
-    const char* reason;
-};
-
-const OperandTextException operandTextExceptions[] = {
-    {"B7 40-42", "TFR from D to A, B or CCR moves B: the text names B as the source"},
-    {"B7 C0-C2,D0-D2,E0-E2,F0-F2",
-     "EXG of a 16-bit with an 8-bit register: the text spells out both moves (\"EXG XL->A,$00:A->X\")"},
-};
-
 enum class Oracle { Capstone, Objdump };
 
 struct OperandDisagreement {
@@ -345,9 +332,8 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
     const std::vector<OracleInstruction> byObjdump = objdump(slots.code);
     ASSERT_FALSE(byObjdump.empty());
 
-    std::vector<int> textHits(std::size(operandTextExceptions));
     std::vector<int> hits(std::size(operandDisagreements));
-    std::vector<int> comparedByMode(static_cast<int>(AddressingMode::MoveIdxExt) + 1);
+    std::vector<int> comparedByMode(AddressingModeCount);
     int compared = 0;
     int failures = 0;
     for (size_t start : slots.starts) {
@@ -356,11 +342,6 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
         const cs_insn& insn = capstone.decode(slots.code, start);
         // Lengths are the other tests' business.
         if (!capstone.decoded() || insn.size != decoded || byObjdump[start].length != decoded) continue;
-        const int exception = findEntry(operandTextExceptions, slots.code, start);
-        if (exception >= 0) {
-            textHits[exception] += 1;
-            continue;
-        }
         const std::string fromCapstone = joined(capstoneOperandValues(insn));
         const std::string fromObjdump =
             joined(objdumpOperandValues(byObjdump[start].text, static_cast<unsigned>(start), decoded));
@@ -375,13 +356,12 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
                 if (operandDisagreements[found].follows == Oracle::Objdump) expected = fromObjdump;
             }
         }
-        const std::string fromDecoder = joined(decoderOperandValues(decoder.instructionText, insn));
+        const std::string fromDecoder = joined(decoderOperandValues(decoder.instruction));
         if (wrong.empty() && fromDecoder != expected) {
             wrong = "reads as {" + fromDecoder + "}, expected {" + expected + "}";
         }
         ++compared;
-        const uint8_t* opcode = &slots.code[start];
-        comparedByMode[static_cast<int>(opcode[0] == 0x18 ? page2Map[opcode[1]].mode : page1Map[opcode[0]].mode)] += 1;
+        comparedByMode[static_cast<int>(decoder.instruction.mode)] += 1;
         if (!wrong.empty() && ++failures <= 20) {
             ADD_FAILURE() << bytesText(slots.code, start, decoded) << "\"" << decoder.instructionText << "\" "
                           << wrong;
@@ -391,15 +371,72 @@ TEST_F(OracleDifferential, OperandValuesOfEveryAddressingMode)
     for (size_t i = 0; i < hits.size(); ++i) {
         EXPECT_GT(hits[i], 0) << "no instruction needs the disagreement " << operandDisagreements[i].pattern;
     }
-    for (size_t i = 0; i < textHits.size(); ++i) {
-        EXPECT_GT(textHits[i], 0) << "no instruction needs the exception " << operandTextExceptions[i].pattern;
-    }
     for (size_t mode = 0; mode < comparedByMode.size(); ++mode) {
         // The prefix is no instruction of its own.
         if (static_cast<AddressingMode>(mode) == AddressingMode::Page2) continue;
         EXPECT_GT(comparedByMode[mode], 0) << "no operands compared for addressing mode " << mode;
     }
     std::printf("operands compared in %d instructions\n", compared);
+}
+
+// Capstone's target: the first relative operand's, else the first extended
+// address, as the decoder picks them.
+std::optional<uint16_t> capstoneTarget(const cs_insn& insn)
+{
+    const cs_m680x& m680x = insn.detail->m680x;
+    for (int type : {M680X_OP_RELATIVE, M680X_OP_EXTENDED}) {
+        for (int i = 0; i < m680x.op_count; ++i) {
+            const cs_m680x_op& op = m680x.operands[i];
+            if (op.type != type) continue;
+            return type == M680X_OP_RELATIVE ? op.rel.address : op.ext.address;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string targetText(std::optional<uint16_t> target)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", target.value_or(0));
+    return target.has_value() ? text : "none";
+}
+
+TEST_F(OracleDifferential, TargetsAsCapstoneComputesThem)
+{
+    // Every opcode of both pages with random operand bytes, at random
+    // addresses and at addresses just below the wrap from FFFF to 0000.
+    std::mt19937 random(3);
+    std::vector<int> comparedByMode(AddressingModeCount);
+    int failures = 0;
+    for (int prefix = 0; prefix < 2; ++prefix) {
+        for (int opcode = 0; opcode < 256; ++opcode) {
+            for (int i = 0; i < 32; ++i) {
+                std::vector<uint8_t> code;
+                if (prefix != 0) code.push_back(0x18);
+                code.push_back(static_cast<uint8_t>(opcode));
+                while (code.size() < 12) code.push_back(static_cast<uint8_t>(random()));
+                const uint16_t address = static_cast<uint16_t>(i % 2 == 0 ? random() : 0xFFF8 + random() % 8);
+                const Instruction instruction = decodeInstruction(code.data(), static_cast<int>(code.size()));
+                const cs_insn& insn = capstone.decode(code, 0, address);
+                if (!capstone.decoded() || insn.size != instruction.length) continue;
+                const std::optional<uint16_t> expected = capstoneTarget(insn);
+                const std::optional<uint16_t> target = targetAddress(instruction, address);
+                if (expected.has_value()) comparedByMode[static_cast<int>(instruction.mode)] += 1;
+                if (target != expected && ++failures <= 20) {
+                    ADD_FAILURE() << bytesText(code, 0, instruction.length) << "at " << targetText(address) << " "
+                                  << instruction.mnemonic << ": target " << targetText(target) << ", capstone "
+                                  << targetText(expected);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    using enum AddressingMode;
+    for (AddressingMode mode : {Ext, ExtPage, Rel, LongRel, Dir3, Ext3, Ext4, IdxMaskRel, Loop, MoveExtIdx,
+                                MoveImm16Ext, MoveImm8Ext, MoveExtExt, MoveIdxExt}) {
+        EXPECT_GT(comparedByMode[static_cast<int>(mode)], 0) << "no target compared for addressing mode "
+                                                             << static_cast<int>(mode);
+    }
 }
 
 } // namespace

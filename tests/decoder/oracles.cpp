@@ -56,13 +56,12 @@ Capstone::~Capstone()
     cs_close(&handle_);
 }
 
-const cs_insn& Capstone::decode(const std::vector<uint8_t>& code, size_t offset)
+const cs_insn& Capstone::decode(const std::vector<uint8_t>& code, size_t offset, uint64_t address)
 {
     const uint8_t* bytes = code.data() + offset;
     // This capstone keeps the size in 16 bits: give it no more than an
     // instruction needs.
     size_t size = std::min<size_t>(code.size() - offset, 16);
-    uint64_t address = offset;
     if (!cs_disasm_iter(handle_, &bytes, &size, &address, insn_)) {
         insn_->id = M680X_INS_INVLD;
         insn_->size = 1;

@@ -28,9 +28,11 @@ public:
     Capstone(const Capstone&) = delete;
     Capstone& operator=(const Capstone&) = delete;
 
-    // The instruction at `offset`; what capstone cannot decode takes one byte
-    // and has no detail. The result stays valid until the next call.
-    const cs_insn& decode(const std::vector<uint8_t>& code, size_t offset);
+    // The instruction at `offset`, which stands at `address` (by default
+    // the offset); what capstone cannot decode takes one byte and has no
+    // detail. The result stays valid until the next call.
+    const cs_insn& decode(const std::vector<uint8_t>& code, size_t offset, uint64_t address);
+    const cs_insn& decode(const std::vector<uint8_t>& code, size_t offset) { return decode(code, offset, offset); }
     bool decoded() const { return insn_->id != M680X_INS_INVLD && insn_->id != M680X_INS_ILLGL; }
     csh handle() const { return handle_; }
 

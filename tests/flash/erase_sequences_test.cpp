@@ -7,6 +7,7 @@
 
 #include "link/frames.h"
 #include "link/target_state.h"
+#include "link/timed_steps.h"
 #include "resources/resource_ids.h"
 #include "tests/flash/flash_fixture.h"
 
@@ -35,8 +36,8 @@ TEST_F(EraseSequences, DeleteProgramErasesTheThreeProgramPagesInTurn)
 {
     command(CommandDeleteProgram);
     EXPECT_EQ(ts_.replyState, ReplyState::EraseIssue);
+    // Each step is taken on its tail alone: the scripted clock never moves.
     EXPECT_EQ(answer(6), std::vector<std::string>(std::begin(ProgramErase), std::end(ProgramErase)));
-    EXPECT_EQ(platform_.pauses, (std::vector<int>{1000, 1000, 1000}));
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogProgramDeleted});
     EXPECT_EQ(ts_.replyState, ReplyState::Idle);
     EXPECT_EQ(selectedPage(frames_), 0x3C);
@@ -49,7 +50,6 @@ TEST_F(EraseSequences, DeleteParameterBlockErasesPage3DAlone)
     command(CommandDeleteParameterBlock);
     EXPECT_EQ(ts_.replyState, ReplyState::EraseParameterIssue);
     EXPECT_EQ(answer(2), std::vector<std::string>(std::begin(ParameterErase), std::end(ParameterErase)));
-    EXPECT_EQ(platform_.pauses, std::vector<int>{1000});
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogParameterBlockDeleted});
     EXPECT_EQ(ts_.replyState, ReplyState::Idle);
     EXPECT_EQ(selectedPage(frames_), 0x3C);
@@ -99,6 +99,38 @@ TEST_F(EraseSequences, AnErrorTailEndsTheSequenceWithTheEraseErrorNotice)
             EXPECT_EQ(selectedPage(frames_), 0x3C);
         }
     }
+}
+
+// A reply tail that does not come within 3 s ends the erase as an error, at
+// whichever frame it was due; "Delete Program and program new" then never programs.
+TEST_F(EraseSequences, AnEraseReplyThatNeverComesEndsTheSequence)
+{
+    writeFile("ETHERNET.s19", "S1051000861252\r\n");
+    for (size_t goodTails = 0; goodTails < std::size(ProgramErase); ++goodTails) {
+        platform_.dialogs.clear();
+        command(CommandDeleteAndProgram);
+        answer(static_cast<int>(goodTails));
+        EXPECT_EQ(sent(), ProgramErase[goodTails]);
+        platform_.clock += 2999;
+        runDueSteps(target_);
+        EXPECT_TRUE(platform_.dialogs.empty()) << ProgramErase[goodTails];
+        platform_.clock += 1;
+        runDueSteps(target_);
+        EXPECT_EQ(dialogIds(), std::vector<int>{DialogEraseError}) << ProgramErase[goodTails];
+        EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+        EXPECT_EQ(target_.programAfterErase, 0);
+        EXPECT_EQ(selectedPage(frames_), 0x3C);
+        // A late tail moves nothing.
+        reply(Done);
+        EXPECT_EQ(sent(), "");
+    }
+    // An erase that ended in time leaves no limit behind.
+    platform_.dialogs.clear();
+    command(CommandDeleteProgram);
+    answer(6);
+    platform_.clock += 10000;
+    runDueSteps(target_);
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogProgramDeleted});
 }
 
 TEST_F(EraseSequences, AStopReportAbandonsAnErase)

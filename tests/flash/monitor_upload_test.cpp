@@ -82,6 +82,8 @@ TEST_F(MonitorUpload, ABadTailStopsTheUploadAndKeepsTheOldFile)
     } cases[] = {
         {4, "E3 00 3E"},  {4, "E0 01 3E"}, {0, "E0 00 00"},  {12, "E0 02 3E"},
         {19, "E6 00 3E"}, {19, "E0 00 3F"}, {20, "E1 00 3E"}, {20, "3E"},
+        // The last tail is checked whole before the file is replaced.
+        {20, "E0 03 3E"}, {20, "E0 00 00"},
     };
     for (const auto& entry : cases) {
         writeFile("Monitor.bin", OldFile);
@@ -90,12 +92,114 @@ TEST_F(MonitorUpload, ABadTailStopsTheUploadAndKeepsTheOldFile)
         for (int i = 0; i < entry.read; ++i) answerRead();
         answerRead(entry.tail);
         EXPECT_EQ(dialogIds(), std::vector<int>{DialogUploadError}) << entry.read << " " << entry.tail;
-        EXPECT_EQ(ts_.replyState, ReplyState::Idle) << entry.tail;
+        // A stop report still starts the stop sequence.
+        const bool stopReport = std::string(entry.tail) == "E0 02 3E";
+        EXPECT_EQ(ts_.replyState, stopReport ? ReplyState::AwaitStopRegisters : ReplyState::Idle) << entry.tail;
         EXPECT_EQ(readFile("Monitor.bin"), OldFile) << entry.tail;
         EXPECT_EQ(directoryNames(), std::vector<std::string>{"Monitor.bin"}) << entry.tail;
         EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount) << entry.tail;
         sent();
     }
+}
+
+TEST_F(MonitorUpload, TheFileIsReplacedOnlyOnceTheLastTailIsIn)
+{
+    writeFile("Monitor.bin", OldFile);
+    command(CommandUploadMonitor);
+    for (int i = 0; i < UploadFrames - 1; ++i) answerRead();
+    answerRead("E0");
+    reply("00");
+    EXPECT_EQ(readFile("Monitor.bin"), OldFile);
+    EXPECT_EQ(ts_.replyState, ReplyState::UploadTail);
+    reply("3E");
+    EXPECT_EQ(readFile("Monitor.bin"), memoryText());
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+    EXPECT_EQ(target_.replyCount, 0);
+}
+
+// A read answered by a tail alone, where the block's data are due (an error
+// code while the program runs, or a stop report): the upload stops with its
+// notice, and a stop report, then or later, still starts the stop sequence.
+TEST_F(MonitorUpload, ABareTailWhereDataAreDueStopsTheUpload)
+{
+    const struct {
+        int read;
+        const char* tail;
+        const char* notice;
+    } cases[] = {
+        {0, "E2 01 3E", "The board answered the read at F800 with error E2 instead of its data."},
+        {7, "E4 00 3E", "The board answered the read at FABC with error E4 instead of its data."},
+        {20, "E2 01 3E", "The board answered the read at FFD0 with error E2 instead of its data."},
+        {0, "E0 02 3E", "The target stopped (status 02) where the data of the read at F800 were due."},
+        {20, "E0 08 3E", "The target stopped (status 08) where the data of the read at FFD0 were due."},
+    };
+    for (const auto& c : cases) {
+        writeFile("Monitor.bin", OldFile);
+        platform_.dialogs.clear();
+        command(CommandUploadMonitor);
+        for (int i = 0; i < c.read; ++i) answerRead();
+        sent();
+        reply(c.tail);
+        EXPECT_EQ(dialogIds(), std::vector<int>{DialogUploadError}) << c.tail;
+        EXPECT_EQ(lastNoticeText(), std::string(c.notice) + " The upload stopped; \"Monitor.bin\" was not changed.");
+        EXPECT_EQ(readFile("Monitor.bin"), OldFile) << c.tail;
+        EXPECT_EQ(directoryNames(), std::vector<std::string>{"Monitor.bin"}) << c.tail;
+        EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount) << c.tail;
+        if (c.tail[1] == '0') {
+            EXPECT_EQ(sent(), "A9") << c.tail;
+            EXPECT_EQ(ts_.replyState, ReplyState::AwaitStopRegisters) << c.tail;
+            continue;
+        }
+        // The stop report of a later Halt.
+        EXPECT_EQ(ts_.replyState, ReplyState::Idle) << c.tail;
+        reply("E0 02 3E");
+        EXPECT_EQ(sent(), "A9") << c.tail;
+        EXPECT_EQ(ts_.replyState, ReplyState::AwaitStopRegisters) << c.tail;
+    }
+}
+
+// The reading states bound their counts whatever they are armed with, and
+// the file replaces the old one only when it holds exactly F800-FFFF.
+TEST_F(MonitorUpload, TheStatesTrustNoCountLeftOver)
+{
+    command(CommandUploadMonitor);
+    answerRead();
+    ts_.replyState = ReplyState::UploadSkip;
+    ts_.dumpCount = 50;
+    reply("11");
+    EXPECT_EQ(ts_.replyState, ReplyState::UploadBlock);
+    EXPECT_EQ(ts_.dumpCount, 1);
+
+    for (int leftOver : {5000, -7}) {
+        ts_.replyState = ReplyState::UploadBlock;
+        ts_.dumpCount = leftOver;
+        reply("22");
+        EXPECT_EQ(ts_.dumpCount, 1) << leftOver;
+        ts_.replyState = ReplyState::UploadTail;
+        ts_.dumpCount = leftOver;
+        reply("E0");
+        EXPECT_EQ(ts_.dumpCount, 1) << leftOver;
+    }
+
+    // An address moved under the upload: the file comes out short, and stays out.
+    sent();
+    writeFile("Monitor.bin", OldFile);
+    command(CommandUploadMonitor);
+    for (int i = 0; i < 5; ++i) answerRead();
+    ts_.dumpAddress[0] = 0xFF;
+    ts_.dumpAddress[1] = 0x6C;
+    sent();
+    reply(Bytes(100, 0x33));
+    EXPECT_EQ(ts_.replyState, ReplyState::UploadTail);
+    sent();
+    Bytes last = hexBytes(Done);
+    last.insert(last.end(), 48, 0x44);
+    const Bytes tail = hexBytes(Done);
+    last.insert(last.end(), tail.begin(), tail.end());
+    reply(last);
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+    EXPECT_EQ(readFile("Monitor.bin"), OldFile);
+    EXPECT_EQ(directoryNames(), std::vector<std::string>{"Monitor.bin"});
 }
 
 TEST_F(MonitorUpload, TheNoticeNamesTheReadAndTheFile)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "flash/flash_image.h"
 #include "flash/programming.h"
 #include "link/frames.h"
@@ -182,7 +183,7 @@ TEST_F(Programming, ARejectedOrMissingFileGetsItsNoticeAndSendsNothing)
         EXPECT_EQ(lastNoticeText(), "ETHERNET.s19, line 3: the checksum does not match.");
         EXPECT_EQ(sent(), "");
         EXPECT_EQ(ts_.replyState, ReplyState::AwaitMemoryDump);
-        EXPECT_EQ(target_.flashImage.cells[0xC000], 0);
+        EXPECT_EQ(target_.flashImage.cells[0xC000], 0x8041); // the image loaded before is kept
         EXPECT_EQ(target_.programAfterErase, 0);
     }
 
@@ -193,13 +194,93 @@ TEST_F(Programming, ARejectedOrMissingFileGetsItsNoticeAndSendsNothing)
     EXPECT_EQ(sent(), "");
 }
 
-TEST_F(Programming, AnEmptyImageEndsAtOnce)
+// Nothing to program is a file fault, before anything is erased: an empty
+// file (a failed build), records without data, or S1 records of count 3.
+TEST_F(Programming, AFileWithoutDataIsRefusedBeforeAnyErase)
 {
-    writeFile("ETHERNET.s19", "S00600004844521B\r\nS9030000FC\r\n");
+    for (const char* contents : {"", "S00600004844521B\r\nS9030000FC\r\n", "S1031000EC\r\n"}) {
+        writeFile("ETHERNET.s19", contents);
+        for (int commandId : {CommandProgram, CommandDeleteAndProgram}) {
+            platform_.dialogs.clear();
+            command(commandId);
+            EXPECT_EQ(dialogIds(), std::vector<int>{DialogFileError}) << contents;
+            EXPECT_EQ(lastNoticeText(), "ETHERNET.s19 holds no data: no S1 record carries a byte.") << contents;
+            EXPECT_EQ(sent(), "") << contents;
+            EXPECT_EQ(ts_.replyState, ReplyState::Idle) << contents;
+            EXPECT_EQ(target_.programAfterErase, 0) << contents;
+        }
+    }
+}
+
+// What a tail-reading state holds from a broken register block (its first
+// byte in the error-code range) is dropped when the first byte of the reply
+// arrives, which starts the tail: programming and erasing go on.
+TEST_F(Programming, ABrokenRegisterBlockHeldBeforeIsDropped)
+{
+    writeFile("ETHERNET.s19", "S1051000861252\r\n");
+    const struct {
+        int commandId;
+        const char* first;
+        const char* next;
+    } cases[] = {
+        {CommandProgram, "A2 00 30 3E", "A8 10 00 01 86 12"},
+        {CommandDeleteProgram, "A2 00 30 3C", "B8"},
+        {CommandDeleteAndProgram, "A2 00 30 3C", "B8"},
+    };
+    for (const auto& c : cases) {
+        platform_.dialogs.clear();
+        command(CommandReadRegisters);
+        reply("E3 80 40 93 00");
+        EXPECT_EQ(target_.replyCount, 5);
+        sent();
+        command(c.commandId);
+        EXPECT_EQ(sent(), c.first);
+        reply(Done);
+        EXPECT_EQ(sent(), c.next) << c.commandId;
+        EXPECT_TRUE(platform_.dialogs.empty()) << c.commandId;
+        EXPECT_EQ(target_.replyCount, 0);
+    }
+}
+
+// "Program" given again while programming runs, and "Delete Program and
+// program new" again during its erase, with a file that is now rejected: the
+// notice comes, and the job under way goes on with the image it had; the
+// success notice follows its last block.
+TEST_F(Programming, ARejectedReloadLeavesTheJobUnderWayAlone)
+{
+    const std::string good = "S1051000861252\r\nS1052000AABB75\r\n";
+    const std::string bad = "S1051000861200\r\n";
+    const std::vector<std::string> walk = {"select 3E", "block 1000 2", "block 2000 2"};
+
+    writeFile("ETHERNET.s19", good);
     command(CommandProgram);
-    EXPECT_EQ(sent(), "");
-    EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});
-    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+    EXPECT_EQ(nextFrame(), walk[0]);
+    reply(Done);
+    EXPECT_EQ(nextFrame(), walk[1]);
+    writeFile("ETHERNET.s19", bad);
+    command(CommandProgram);
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogFileError});
+    EXPECT_EQ(ts_.replyState, ReplyState::Programming);
+    reply(Done);
+    EXPECT_EQ(programToTheEnd(), std::vector<std::string>{walk[2]});
+    EXPECT_EQ(dialogIds(), (std::vector<int>{DialogFileError, DialogDownloadDone}));
+
+    platform_.dialogs.clear();
+    writeFile("ETHERNET.s19", good);
+    command(CommandDeleteAndProgram);
+    reply(Done);
+    reply(Done);
+    EXPECT_EQ(sent(), "A2 00 30 3C B8 A2 00 30 3E");
+    writeFile("ETHERNET.s19", bad);
+    command(CommandDeleteAndProgram);
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogFileError});
+    EXPECT_EQ(ts_.replyState, ReplyState::EraseIssue);
+    for (int i = 0; i < 3; ++i) reply(Done);
+    EXPECT_EQ(sent(), "B8 A2 00 30 3F B8");
+    reply(Done);
+    EXPECT_EQ(ts_.replyState, ReplyState::Programming);
+    EXPECT_EQ(programToTheEnd(), walk);
+    EXPECT_EQ(dialogIds(), (std::vector<int>{DialogFileError, DialogDownloadDone}));
 }
 
 TEST_F(Programming, RepliesOtherThanDoneEndOrHoldIt)
@@ -230,5 +311,33 @@ TEST_F(Programming, RepliesOtherThanDoneEndOrHoldIt)
     EXPECT_EQ(sent(), "A9");
     EXPECT_EQ(ts_.replyState, ReplyState::AwaitStopRegisters);
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadError});
+}
+// The title names the job and how far it is, block by block, and says
+// "Harnox" again at the end.
+TEST_F(Programming, TheTitleFollowsTheProgramming)
+{
+    std::string records;
+    for (unsigned address = 0xC000; address < 0xC000 + 300; address += 20) {
+        unsigned sum = 20 + 3 + (address >> 8) + (address & 0xFF);
+        char line[64];
+        int n = std::snprintf(line, sizeof line, "S1%02X%04X", 20 + 3, address);
+        for (int i = 0; i < 20; ++i) {
+            n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "%02X", patternByte(address + i));
+            sum += patternByte(address + i);
+        }
+        std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "%02X\r\n", ~sum & 0xFF);
+        records += line;
+    }
+    writeFile("ETHERNET.s19", records);
+    command(CommandProgram);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(runMainLoopPass(target_));
+        nextFrame();
+        reply(Done);
+    }
+    ASSERT_TRUE(runMainLoopPass(target_));
+    EXPECT_EQ(platform_.titles, (std::vector<std::string>{"Harnox - programming 0 %", "Harnox - programming 85 %",
+                                                          "Harnox"}));
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "flash/flash_image.h"
 #include "flash/srecord_loader.h"
@@ -13,7 +14,7 @@
 
 namespace {
 // A well-formed record: type ("S1"), address, data, with count and checksum.
-std::string record(const char* type, unsigned address, std::initializer_list<uint8_t> data)
+std::string record(const char* type, unsigned address, const std::vector<uint8_t>& data)
 {
     unsigned sum = static_cast<unsigned>(data.size() + 3) + (address >> 8) + (address & 0xFF);
     char text[600];
@@ -58,6 +59,14 @@ struct GoodFile {
 
 class SRecordLoader : public FlashFixture {};
 
+// The data of a record of count FF: 252 bytes 00 to FB.
+std::vector<uint8_t> longestData()
+{
+    std::vector<uint8_t> bytes(252);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
+    return bytes;
+}
+
 TEST_F(SRecordLoader, LoadsEveryWellFormedFile)
 {
     const std::string data = record("S1", 0x1000, {0x86, 0x12, 0x00, 0xFF});
@@ -84,6 +93,8 @@ TEST_F(SRecordLoader, LoadsEveryWellFormedFile)
          {{0xFFF8, 0x8001}, {0xFFFF, 0x8008}, {0x0000, 0x8009}, {0x0007, 0x8010}, {0x0008, 0}}},
         {"count 3 carries no data", lines({record("S1", 0x3000, {}), End}), 0, {}},
         {"an empty file", "", 0, {}},
+        {"the longest record, count FF", lines({record("S1", 0x4000, longestData())}), 252,
+         {{0x4000, 0x8000}, {0x40FB, 0x80FB}, {0x40FC, 0}}},
     };
     for (const GoodFile& file : files) {
         writeFile("good.s19", file.contents);
@@ -106,7 +117,7 @@ struct BadFile {
     const char* what;
     std::string contents;
     SRecordFault fault;
-    int line;
+    int64_t line;
     char type;
 };
 
@@ -136,6 +147,10 @@ TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
         {"blank lines count, LF", lines({Header, "", data, "", "S1"}, "\n"), SRecordFault::CountMismatch, 5, '1'},
         // Read in binary: a Ctrl-Z ends no file early.
         {"Ctrl-Z before the last record", lines({data, "\x1A", data}), SRecordFault::NotARecord, 2, ' '},
+        {"a control character as type", lines({data, "S\x1B" "030000FC"}), SRecordFault::UnsupportedType, 2, '\x1B'},
+        {"NUL as type", lines({std::string("S\0" "030000FC", 10)}), SRecordFault::UnsupportedType, 1, '\0'},
+        {"blanks beyond the longest record", lines({Header, std::string(515, ' ')}), SRecordFault::NotARecord, 2,
+         ' '},
     };
     for (const BadFile& file : files) {
         writeFile("bad.s19", file.contents);
@@ -163,6 +178,17 @@ TEST_F(SRecordLoader, DescribesTheFileTheLineAndTheFault)
          "ETHERNET.s19, line 12: S2 records cannot be loaded, only S0, S1, S5 and S9."},
         {{SRecordFault::NotARecord, 1, 'X'}, "ETHERNET.s19, line 1: the line does not start with \"S\"."},
         {{SRecordFault::CannotOpen, 0, ' '}, "ETHERNET.s19: the file cannot be opened."},
+        {{SRecordFault::NoData, 0, ' '}, "ETHERNET.s19 holds no data: no S1 record carries a byte."},
+        // A type that is no printable character is shown by its value.
+        {{SRecordFault::UnsupportedType, 2, '\x1B'},
+         "ETHERNET.s19, line 2: S<1B> records cannot be loaded, only S0, S1, S5 and S9."},
+        {{SRecordFault::UnsupportedType, 1, '\0'},
+         "ETHERNET.s19, line 1: S<00> records cannot be loaded, only S0, S1, S5 and S9."},
+        {{SRecordFault::UnsupportedType, 1, static_cast<char>(0xC3)},
+         "ETHERNET.s19, line 1: S<C3> records cannot be loaded, only S0, S1, S5 and S9."},
+        {{SRecordFault::UnsupportedType, 1, '\x7F'},
+         "ETHERNET.s19, line 1: S<7F> records cannot be loaded, only S0, S1, S5 and S9."},
+        {{SRecordFault::BadDigit, 3000000000LL, '1'}, "ETHERNET.s19, line 3000000000: a character is no hexadecimal digit."},
     };
     for (const auto& entry : cases) {
         char text[200];
@@ -187,6 +213,22 @@ TEST_F(SRecordLoader, ReadsIntoTheImageItIsGivenFromAnyPath)
     EXPECT_EQ(error.fault, SRecordFault::CannotOpen);
     EXPECT_EQ(error.line, 0);
     EXPECT_EQ(presentCells(other), 0);
+}
+
+// A file to program that sets no byte is refused; one that does loads as ever.
+TEST_F(SRecordLoader, AFileToProgramMustHoldData)
+{
+    for (const std::string& contents : {std::string(), lines({Header, End}), lines({record("S1", 0x3000, {})})}) {
+        writeFile("nothing.s19", contents);
+        SRecordError error;
+        EXPECT_FALSE(loadProgramRecords("nothing.s19", target_.flashImage, error));
+        EXPECT_EQ(error.fault, SRecordFault::NoData);
+        EXPECT_EQ(error.line, 0);
+    }
+    writeFile("data.s19", lines({record("S1", 0x3000, {0x42}), End}));
+    SRecordError error;
+    EXPECT_TRUE(loadProgramRecords("data.s19", target_.flashImage, error));
+    EXPECT_EQ(target_.flashImage.cells[0x3000], 0x8042);
 }
 
 TEST_F(SRecordLoader, TellsSRecordFilesByTheirFirstBytes)

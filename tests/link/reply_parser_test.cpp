@@ -6,6 +6,7 @@
 
 #include "app/main_window_proc.h"
 #include "link/target_state.h"
+#include "link/timed_steps.h"
 #include "resources/resource_ids.h"
 #include "tests/support/link_fixture.h"
 
@@ -226,12 +227,18 @@ TEST_F(ReplyParser, CommandsWithoutAReplyStateSendOneFrame)
     EXPECT_FALSE(handleKeyDown(target_, 'Q'));
 }
 
-TEST_F(ReplyParser, ResetPausesBetweenItsTwoWrites)
+TEST_F(ReplyParser, ResetSendsTheWakeUpByte500MillisecondsLater)
 {
     command(CommandReset);
-    EXPECT_EQ(sent(), "B4 0D");
-    ASSERT_EQ(platform_.pauses.size(), 1u);
-    EXPECT_EQ(platform_.pauses[0], 500);
+    EXPECT_EQ(sent(), "B4");
+    EXPECT_TRUE(commandsHeld(target_));
+    platform_.clock = 499;
+    runDueSteps(target_);
+    EXPECT_EQ(sent(), "");
+    platform_.clock = 500;
+    runDueSteps(target_);
+    EXPECT_EQ(sent(), "0D");
+    EXPECT_FALSE(commandsHeld(target_));
 }
 
 TEST_F(ReplyParser, ACommandTakesOverTheRestOfAnotherReply)

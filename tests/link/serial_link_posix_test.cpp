@@ -23,6 +23,22 @@ TEST(SerialLink, MissingDeviceGivesTheInvalidLinkAndSaysWhy)
     EXPECT_NE(std::string(serialOpenError()).find("No such file"), std::string::npos);
 }
 
+// A device that another process keeps open (a simulated board's terminal)
+// is free again as soon as the link is closed.
+TEST(SerialLinkExclusive, ClosingGivesTheExclusiveModeUp)
+{
+    LinePeer peer;
+    const int keeper = ::open(peer.devicePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(keeper, 0);
+    SerialLink first = openSerialLinkAt(peer.devicePath().c_str());
+    ASSERT_NE(first, InvalidSerialLink) << serialOpenError();
+    closeSerialLink(first);
+    SerialLink second = openSerialLinkAt(peer.devicePath().c_str());
+    EXPECT_NE(second, InvalidSerialLink) << serialOpenError();
+    closeSerialLink(second);
+    ::close(keeper);
+}
+
 TEST(SerialLinkExclusive, ADeviceInAnotherProgramsExclusiveModeIsRefused)
 {
     // Another program's exclusive mode, without its lock: refused, for root too.

@@ -3,6 +3,8 @@
 #include <QTest>
 #include <ostream>
 
+#include "cli/exit_status.h"
+
 std::vector<Message> QtWindowTest::dispatched;
 void (*QtWindowTest::paintHandler)(PaintContext& context) = nullptr;
 
@@ -25,7 +27,7 @@ int recordingProcedure(const Message& message)
 
 void QtWindowTest::SetUp()
 {
-    qt = &installQtPlatform(argumentCount, arguments);
+    qt = &installQtPlatform(argumentCount, arguments, ExitUsage);
     dispatched.clear();
     paintHandler = nullptr;
     ASSERT_TRUE(qt->createMainWindow("Harnox", "HARNOX", recordingProcedure));

@@ -113,9 +113,13 @@ bool SimProcess::terminalExclusive() const
     return ioctl(terminal_, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
 }
 
+// The exclusive mode goes with the descriptor, as Harnox gives it up.
 void SimProcess::closeTerminal()
 {
-    if (terminal_ >= 0) close(terminal_);
+    if (terminal_ >= 0) {
+        ioctl(terminal_, TIOCNXCL);
+        close(terminal_);
+    }
     terminal_ = -1;
 }
 

@@ -116,3 +116,10 @@ void ScriptedPlatform::endDialog(DialogHandle dialog, int result)
     dialog->ended = true;
     dialog->result = result;
 }
+
+void ScriptedPlatform::setWindowTitle(const char* text)
+{
+    if (title == text) return;
+    title = text;
+    titles.push_back(title);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A platform for the tests: it records what the core asked of it (texts
-// painted, dialogs run, pauses) and answers dialogs from a script.
+// painted, dialogs run, window titles) and answers dialogs from a script; its
+// clock moves only when the test moves it.
 
 #include <deque>
 #include <functional>
@@ -43,7 +44,8 @@ public:
     std::deque<DialogAnswer> answers;
     std::vector<DialogRecord> dialogs;
     std::vector<std::vector<PaintedText>> paintings; // one list per repaint
-    std::vector<int> pauses;
+    std::vector<std::string> titles; // every title the window was given after its first
+    uint64_t clock = 0;
     bool windowCreated = false;
     bool windowShown = false;
     bool windowDestroyed = false;
@@ -66,7 +68,8 @@ public:
     int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) override;
     void focusItem(DialogHandle dialog, int itemId) override;
     void endDialog(DialogHandle dialog, int result) override;
-    void pause(int milliseconds) override { pauses.push_back(milliseconds); }
+    void setWindowTitle(const char* text) override;
+    uint64_t milliseconds() override { return clock; }
 
 private:
     class Context;

@@ -132,9 +132,9 @@ TEST_F(Views, ListingAddressesWrapAt0x10000)
     ts_.listingAddress[1] = 0xF0;
     const auto texts = paint(paintCodeListing);
     EXPECT_EQ(texts[0x20 - 1].text.substr(10), "000F");
-    InstructionDecoder decoder{};
-    EXPECT_EQ(buildListingLine(ts_, decoder, 0x20), 0x21);
-    EXPECT_STREQ(decoder.instructionText, "NOP       0010");
+    char line[InstructionTextSize];
+    EXPECT_EQ(buildListingLine(ts_, 0x20, line), 0x21);
+    EXPECT_STREQ(line, "NOP       0010");
 }
 
 TEST_F(Views, DumpRowsOfFortyBytes)

@@ -2,13 +2,14 @@
 
 #include "app/main_window_proc.h"
 #include "app/outcome_notices.h"
+#include "cli/exit_status.h"
 
 QtPlatform& offscreenPlatform()
 {
     static int argc = 1;
     static char name[] = "harnox_window_tests";
     static char* argv[] = {name, nullptr};
-    return installQtPlatform(argc, argv);
+    return installQtPlatform(argc, argv, ExitUsage);
 }
 
 void OffscreenWindow::SetUp()

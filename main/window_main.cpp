@@ -1,24 +1,27 @@
-// harnox: the window, on the serial device given by --port (COM1 without it)
-// or on the simulated board; with a command, one job on the command line.
+// harnox-window: the window, on the serial device given by --port (COM1
+// without it) or on the simulated board. `harnox` hands over to it when no
+// command is given; given one, it runs the job as `harnox` does. On Windows
+// this is harnox.exe itself.
 #include <cstdio>
 #include <string>
 
 #include "app/entry.h"
-#include "platform/simulator_process.h"
 #include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "platform/simulator_process.h"
 #include "platform/window_platform.h"
 
 namespace {
 int runWindow(int argc, char** argv, const WindowRequest& request)
 {
-    installWindowPlatform(argc, argv);
+    installWindowPlatform(argc, argv, ExitUsage);
     if (!request.simulate) return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str());
 
     SimulatorProcess simulator;
     std::string error;
     if (!startSimulator(simulator, nullptr, error)) {
         std::fprintf(stderr, "harnox: cannot start the simulated board: %s\n", error.c_str());
-        return 2;
+        return ExitUsage;
     }
     const int status = harnoxEntry(simulator.devicePath.c_str());
     stopSimulator(simulator);

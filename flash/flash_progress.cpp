@@ -1,0 +1,62 @@
+#include "flash/flash_progress.h"
+
+#include "flash/flash_pages.h"
+#include "flash/flash_target.h"
+
+namespace {
+constexpr long UploadStart = 0xF800;
+constexpr long UploadBytes = 0x10000 - UploadStart;
+
+// The block on its way counts once its reply is in.
+FlashProgress programmingProgress(const FlashTarget& target)
+{
+    const uint8_t* block = target.frames.WriteBlockFrame;
+    const int sent = block[1] << 8 | block[2];
+    const int cursor = target.flashImage.programmingCursor;
+    return {"programming", presentCellsBelow(target, sent < cursor ? sent : cursor),
+            presentCellsBelow(target, FlashCellCount)};
+}
+
+// The pages before the one selected are erased.
+FlashProgress eraseProgress(const FlashTarget& target, bool programPages)
+{
+    if (!programPages) return {"erasing", 0, 1};
+    const uint8_t page = target.frames.PageSelectFrame[3];
+    const long done = page == WindowFlashPage ? 0 : page == LowFlashPage ? 1 : 2;
+    return {"erasing", done, 3};
+}
+
+FlashProgress uploadProgress(const FlashTarget& target)
+{
+    const uint8_t* address = target.targetState.dumpAddress;
+    const long read = (address[0] << 8 | address[1]) - UploadStart;
+    return {"uploading", read < 0 ? 0 : read > UploadBytes ? UploadBytes : read, UploadBytes};
+}
+} // namespace
+
+long presentCellsBelow(const FlashTarget& target, int end)
+{
+    long count = 0;
+    for (int cell = 0; cell < end; ++cell) count += isPresent(target.flashImage.cells[cell]) ? 1 : 0;
+    return count;
+}
+
+FlashProgress flashProgress(const FlashTarget& target)
+{
+    switch (target.targetState.replyState) {
+    case ReplyState::Programming:
+        return programmingProgress(target);
+    case ReplyState::EraseIssue:
+    case ReplyState::EraseAdvance:
+        return eraseProgress(target, true);
+    case ReplyState::EraseParameterIssue:
+    case ReplyState::EraseParameterDone:
+        return eraseProgress(target, false);
+    case ReplyState::UploadBlock:
+    case ReplyState::UploadSkip:
+    case ReplyState::UploadTail:
+        return uploadProgress(target);
+    default:
+        return {nullptr, 0, 0};
+    }
+}

@@ -1,0 +1,333 @@
+// The reply parser against harnox-sim's monitor. The input is a script: the
+// window's commands, the board's reply bytes handed on a few at a time, and
+// line faults (a byte of noise, a byte lost, an error tail the board gives
+// a command). The board answers every frame the program sends, through a
+// pseudo-terminal as on a real port. Invariants:
+// - the count the parser keeps stays within the reply buffer;
+// - every frame sent is one the monitor knows, and whole;
+// - after a stop sequence that began with nothing else on the line, the
+//   registers, the page and the instruction bytes are the board's;
+// - after an upload given with nothing else on the line, "Monitor.bin" holds
+//   the board's 0xF800-0xFFFF; a done upload always leaves 2,048 bytes, a
+//   failed one the file as it was;
+// - no temporary file outlives its upload.
+// The equalities hold only while no fault was injected.
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+
+#include "flash/flash_commands.h"
+#include "flash/flash_target.h"
+#include "flash/monitor_upload.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_platform.h"
+#include "fuzz/monitor_frames.h"
+#include "fuzz/scratch_folder.h"
+#include "link/debug_commands.h"
+#include "link/frames.h"
+#include "link/reply_parser.h"
+#include "link/serial_link.h"
+#include "link/timed_steps.h"
+#include "sim/monitor.h"
+
+namespace {
+constexpr int FrameWaitMilliseconds = 2000;
+constexpr int MaxRunSlices = 3;
+constexpr int MaxDeliveries = 60000;
+
+// What stays for the whole process: the platform, the pseudo-terminal whose
+// terminal side is the target's port, and the files.
+struct Session {
+    FuzzPlatform platform;
+    int master = -1;
+    SerialLink link = InvalidSerialLink;
+    std::string programPath = scratchFolder() + "/ETHERNET.s19";
+    std::string uploadPath = scratchFolder() + "/Monitor.bin";
+    std::string partPath = uploadPath + ".part";
+
+    Session()
+    {
+        installPlatform(&platform);
+        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        FUZZ_CHECK(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        link = openSerialLinkAt(::ptsname(master));
+        FUZZ_CHECK(link != InvalidSerialLink);
+        // Bytes on all three program pages, across the window's boundaries.
+        std::ofstream(programPath, std::ios::binary) << "S10B4000CF3FFF8601B7002049\r\n"
+                                                        "S1077FFE86124C2A6D\r\n"
+                                                        "S107800011223344CE\r\n"
+                                                        "S107C000556677887E\r\n"
+                                                        "S9030000FC\r\n";
+    }
+};
+
+Session& session()
+{
+    static Session* const shared = new Session; // lives to the process's end
+    return *shared;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool isUploadState(ReplyState state)
+{
+    return state == ReplyState::UploadBlock || state == ReplyState::UploadSkip || state == ReplyState::UploadTail;
+}
+
+struct Script {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    bool more() const { return at < size; }
+    uint8_t next() { return at < size ? data[at++] : 0; }
+};
+
+struct Trial {
+    Trial(FlashTarget& target, Board& board) : target(target), board(board) {}
+    FlashTarget& target;
+    Board& board;
+    std::deque<uint8_t> line; // the board's bytes not yet handed to the parser
+    uint32_t framesTaken = 0;
+    bool faulted = false;      // a fault was injected: the equalities no longer hold
+    bool stopClean = false;    // the stop sequence under way began with the line empty
+    bool uploadClean = false;  // the upload under way was given with the line empty
+    bool fileBefore = false;   // "Monitor.bin" when the upload was given
+    std::string textBefore;
+    int slices = 0;
+};
+
+// Reads one whole frame the program sent off the pseudo-terminal and hands
+// it to the board byte by byte; its answer goes onto the line.
+void takeFrame(Trial& run)
+{
+    uint8_t frame[MaxFrameLength];
+    int have = 0;
+    int length = 0;
+    do {
+        pollfd readable{session().master, POLLIN, 0};
+        FUZZ_CHECK(::poll(&readable, 1, FrameWaitMilliseconds) == 1);
+        FUZZ_CHECK(::read(session().master, &frame[have], 1) == 1);
+        ++have;
+        length = monitorFrameLength(frame, have);
+        FUZZ_CHECK(length >= 0);
+        FUZZ_CHECK(have <= MaxFrameLength);
+    } while (length == 0 || have < length);
+    for (int i = 0; i < have; ++i) {
+        monitorReceive(run.board, frame[i]);
+        run.line.insert(run.line.end(), run.board.reply.bytes, run.board.reply.bytes + run.board.reply.count);
+        run.board.reply.count = 0;
+    }
+}
+
+void takeFrames(Trial& run)
+{
+    for (; run.framesTaken != run.target.framesSent; ++run.framesTaken) takeFrame(run);
+}
+
+void checkTemporaryFile(const Trial& run)
+{
+    if (!isUploadState(run.target.targetState.replyState)) FUZZ_CHECK(!std::filesystem::exists(session().partPath));
+}
+
+void checkStop(const Trial& run)
+{
+    if (run.faulted || !run.stopClean) return;
+    const TargetState& ts = run.target.targetState;
+    const Cpu12& cpu = run.board.cpu;
+    const uint8_t board[RegisterBlockSize] = {
+        static_cast<uint8_t>(cpu.sp >> 8), static_cast<uint8_t>(cpu.sp), static_cast<uint8_t>(cpu.pc >> 8),
+        static_cast<uint8_t>(cpu.pc),      static_cast<uint8_t>(cpu.y >> 8), static_cast<uint8_t>(cpu.y),
+        static_cast<uint8_t>(cpu.x >> 8),  static_cast<uint8_t>(cpu.x),      cpu.a,
+        cpu.b,                             cpu.ccr};
+    for (int i = 0; i < RegisterBlockSize; ++i) FUZZ_CHECK(ts.registers.bytes[i] == board[i]);
+    FUZZ_CHECK(ts.currentPage == run.board.memory.registers[PageRegisterAddress]);
+    const InstructionDecoder& decoder = run.target.pcDecoder;
+    for (int i = 0; i < decoder.instructionLength; ++i) {
+        FUZZ_CHECK(decoder.instructionBytes[i] == readMemory(run.board.memory, static_cast<uint16_t>(cpu.pc + i)));
+    }
+}
+
+void checkUpload(const Trial& run, const Outcome& outcome)
+{
+    const std::string& path = session().uploadPath;
+    if (outcome.kind != OutcomeKind::Done) {
+        FUZZ_CHECK(std::filesystem::exists(path) == run.fileBefore);
+        if (run.fileBefore) FUZZ_CHECK(fileText(path) == run.textBefore);
+        return;
+    }
+    const std::string text = fileText(path);
+    FUZZ_CHECK(text.size() == static_cast<size_t>(UploadBytes));
+    if (run.faulted || !run.uploadClean) return;
+    for (int i = 0; i < UploadBytes; ++i) {
+        FUZZ_CHECK(static_cast<uint8_t>(text[i]) == readMemory(run.board.memory, static_cast<uint16_t>(0xF800 + i)));
+    }
+}
+
+void receive(Trial& run, const Outcome& outcome)
+{
+    if (outcome.transaction == Transaction::StopSequence) checkStop(run);
+    if (outcome.transaction == Transaction::Upload) checkUpload(run, outcome);
+}
+
+// One byte to the parser, as the main loop hands it on.
+void deliver(Trial& run, uint8_t byte)
+{
+    FlashTarget& target = run.target;
+    const ReplyState before = target.targetState.replyState;
+    const bool lineEmpty = run.line.empty();
+    target.replyBuffer[target.replyCount] = byte;
+    target.replyCount = handleReplyByte(target, target.replyBuffer, target.replyCount + 1);
+    FUZZ_CHECK(target.replyCount >= 0 && target.replyCount < ReplyBufferSize);
+    if (before != ReplyState::AwaitStopRegisters && target.targetState.replyState == ReplyState::AwaitStopRegisters) {
+        run.stopClean = lineEmpty && target.replyCount == 0;
+    }
+    takeFrames(run);
+    checkTemporaryFile(run);
+}
+
+void deliverFromLine(Trial& run, int count)
+{
+    for (int i = 0; i < count && !run.line.empty(); ++i) {
+        const uint8_t byte = run.line.front();
+        run.line.pop_front();
+        deliver(run, byte);
+    }
+}
+
+uint8_t injectedError(uint8_t choice)
+{
+    constexpr uint8_t codes[] = {0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE9};
+    return codes[choice % sizeof codes];
+}
+
+using Command = void (*)(FlashTarget& target);
+
+constexpr Command commands[] = {
+    [](FlashTarget& t) { readPartId(t); },      [](FlashTarget& t) { readRegisters(t); },
+    [](FlashTarget& t) { listCode(t); },        [](FlashTarget& t) { displayMemory(t); },
+    [](FlashTarget& t) { setBreakpoint(t); },   [](FlashTarget& t) { selectMemoryBank(t); },
+    [](FlashTarget& t) { writeMemoryByte(t); }, [](FlashTarget& t) { runTarget(t); },
+    [](FlashTarget& t) { haltTarget(t); },      [](FlashTarget& t) { singleStep(t); },
+    [](FlashTarget& t) { resetTarget(t); },     [](FlashTarget& t) { setPcToEntry(t); },
+    [](FlashTarget& t) { clearCcr(t); },        programFlash,
+    deleteProgram,                              deleteProgramAndProgramNew,
+    deleteParameterBlock,                       deleteAllFlash,
+    uploadMonitor,
+};
+constexpr int CommandCount = sizeof commands / sizeof commands[0];
+constexpr int UploadCommand = CommandCount - 1;
+
+// A command with its dialog's values taken from the script.
+void give(Trial& run, Script& script, int which)
+{
+    TargetState& ts = run.target.targetState;
+    ts.dumpAddress[0] = script.next();
+    ts.dumpAddress[1] = script.next();
+    ts.breakpointAddress = ts.dumpAddress[0] << 8 | ts.dumpAddress[1];
+    ts.bankValue[1] = script.next();
+    ts.writeAddress[0] = 0x20 | (ts.dumpAddress[0] & 0x1F); // RAM, so the board takes it
+    ts.writeAddress[1] = ts.dumpAddress[1];
+    ts.writeValue[1] = script.next();
+    const bool lineEmpty = run.line.empty() && run.target.replyCount == 0;
+    if (which == UploadCommand) {
+        run.uploadClean = lineEmpty;
+        run.fileBefore = std::filesystem::exists(session().uploadPath);
+        run.textBefore = run.fileBefore ? fileText(session().uploadPath) : std::string();
+    }
+    run.stopClean = false;
+    commands[which](run.target);
+    takeFrames(run);
+    checkTemporaryFile(run);
+}
+
+void step(Trial& run, Script& script)
+{
+    const uint8_t op = script.next();
+    if (op < 2 * CommandCount) {
+        give(run, script, op % CommandCount);
+        return;
+    }
+    switch (op % 7) {
+    case 0:
+        deliverFromLine(run, script.next() + 1);
+        break;
+    case 1: // noise
+        run.faulted = true;
+        deliver(run, script.next());
+        break;
+    case 2: // a byte lost
+        run.faulted = true;
+        if (!run.line.empty()) run.line.pop_front();
+        break;
+    case 3: { // the board answers a command with an error tail
+        run.faulted = true;
+        const uint8_t code = script.next();
+        run.board.monitor.commandErrors[code] = injectedError(script.next());
+        break;
+    }
+    case 4: // the program runs a while, when it runs
+        if (run.board.monitor.running && run.slices++ < MaxRunSlices) {
+            monitorRunSlice(run.board);
+            run.line.insert(run.line.end(), run.board.reply.bytes, run.board.reply.bytes + run.board.reply.count);
+            run.board.reply.count = 0;
+        }
+        break;
+    case 5:
+        deliverFromLine(run, MaxDeliveries);
+        break;
+    default: // time passes: the steps that fall due are taken
+        session().platform.now += (script.next() + 1) * 20u;
+        runDueSteps(run.target);
+        takeFrames(run);
+        checkTemporaryFile(run);
+        break;
+    }
+}
+
+void drainPseudoTerminal()
+{
+    uint8_t stale[256];
+    pollfd readable{session().master, POLLIN, 0};
+    while (::poll(&readable, 1, 0) == 1 && ::read(session().master, stale, sizeof stale) > 0) {
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Session& s = session();
+    drainPseudoTerminal();
+    std::filesystem::remove(s.uploadPath);
+    static Board board;
+    powerOnBoard(board);
+    {
+        const auto target = std::make_unique<FlashTarget>();
+        target->serialLink = s.link;
+        target->programFileName = s.programPath.c_str();
+        target->uploadFileName = s.uploadPath.c_str();
+        Trial run(*target, board);
+        target->outcomeReceiver = [&run](const Outcome& outcome) { receive(run, outcome); };
+        // As the window starts: the wake-up byte.
+        sendFrame(*target, WakeUpByte);
+        takeFrames(run);
+        Script script{data, size};
+        while (script.more()) step(run, script);
+        deliverFromLine(run, MaxDeliveries);
+        target->serialLink = InvalidSerialLink;
+    }
+    // An upload under way ends with its target.
+    FUZZ_CHECK(!std::filesystem::exists(s.partPath));
+    return 0;
+}

@@ -1,0 +1,38 @@
+// harnox-sim's monitor on any bytes as command frames: every complete frame
+// is answered with a reply that ends with a tail and its prompt, nothing is
+// answered before a frame is complete, and the monitor's own code
+// (0xF800-0xFFFF) never changes, whatever is written, programmed or erased.
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/monitor_frames.h"
+#include "sim/monitor.h"
+#include "sim/monitor_code.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Board board;
+    static uint8_t monitorCode[MonitorCodeSize];
+    writeMonitorCode(monitorCode);
+    powerOnBoard(board);
+    uint8_t frame[MaxFrameLength];
+    int have = 0;
+    for (size_t i = 0; i < size; ++i) {
+        frame[have++] = data[i];
+        monitorReceive(board, data[i]);
+        const int length = monitorFrameLength(frame, have);
+        const bool complete = length < 0 || (length > 0 && have == length);
+        if (!complete) {
+            FUZZ_CHECK(board.reply.count == 0);
+            continue;
+        }
+        FUZZ_CHECK(endsWithTail(board.reply.bytes, board.reply.count));
+        board.reply.count = 0;
+        have = 0;
+    }
+    for (int offset = 0; offset < MonitorCodeSize; ++offset) {
+        FUZZ_CHECK(readMemory(board.memory, static_cast<uint16_t>(MonitorStart + offset)) == monitorCode[offset]);
+    }
+    return 0;
+}
