@@ -3,14 +3,18 @@
 # make bench: the throughput benchmarks (not part of make test).
 # make package: the Debian package build/harnox_VERSION_ARCH.deb.
 # make fuzz: builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60).
+# make windows: cross-build harnox.exe and harnox-sim.exe, pack dist/harnox-windows-x86_64.zip.
+# make test-windows: the Windows build's tests under Wine (after make test in CI).
 
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+WINDOWS_BUILD := build-windows
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build build-asan run test bench package fuzz clean
+.PHONY: windows-deps windows test-windows clean-windows
 
 all: build
 
@@ -47,3 +51,17 @@ fuzz:
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 	rm -rf $(FUZZ_BUILD)
+
+windows-deps:
+	bash scripts/install-windows-deps.sh
+
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	bash scripts/pack-windows.sh $(WINDOWS_BUILD)
+
+test-windows: build windows
+	JOBS=$(JOBS) bash scripts/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
+
+clean-windows:
+	rm -rf $(WINDOWS_BUILD) dist

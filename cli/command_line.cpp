@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "cli/disassemble_file.h"
 #include "cli/exit_status.h"
@@ -14,6 +15,8 @@
 #include "cli/toolkit_options.h"
 #include "resources/version.h"
 #include "symbols/symbol_table.h"
+#include "link/serial_link.h"
+#include "resources/version.h"
 
 namespace {
 // The arguments as given; the numbers are read once the parse succeeded.
@@ -148,12 +151,15 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
                  "or a file or port that cannot be used. Addresses and values are hexadecimal,\n"
                  "with or without \"0x\"."};
     app.allow_extras(); // the window toolkit's own options
+    // Options start with "-" everywhere: "/x" is a path, also on Windows.
+    app.allow_windows_style_options(false);
     app.fallthrough();  // the options below may follow the command too
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", "harnox " HARNOX_VERSION, "Print the program's name and version and exit");
 
     Arguments a;
-    auto* port = app.add_option("--port", a.job.port, "Serial device to open instead of COM1 (/dev/ttyS0)");
+    const std::string portHelp = std::string("Serial device to open instead of COM1 (") + serialDevicePath('1') + ")";
+    auto* port = app.add_option("--port", a.job.port, portHelp);
     app.add_flag("--simulate", a.job.simulate, "Start the simulated board harnox-sim and connect to it")
         ->excludes(port);
     app.add_option("--timeout", a.job.timeoutSeconds,

@@ -1,11 +1,9 @@
 #include "cli/flash_jobs.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <unistd.h>
 
 #include "cli/exit_status.h"
 #include "cli/memory_reads.h"
@@ -16,6 +14,7 @@
 #include "flash/monitor_upload.h"
 #include "flash/program_file.h"
 #include "link/frames.h"
+#include "platform/files.h"
 
 namespace {
 constexpr int TailBytes = 3;
@@ -140,13 +139,6 @@ int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
     if (job.outcome.kind != OutcomeKind::Done) return failedSequence(job);
     return ExitSuccess;
 }
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 } // namespace
 
 int programJob(const JobOptions& options, const std::string& path, bool erase, bool verify)
@@ -214,9 +206,8 @@ int eraseJob(const JobOptions& options, EraseKind kind)
 int uploadJob(const JobOptions& options, const std::string& path)
 {
     const std::string folder = folderOf(path);
-    if (::access(folder.c_str(), W_OK) != 0) {
-        std::fprintf(stderr, "harnox: %s: cannot write into %s: %s\n", path.c_str(), folder.c_str(),
-                     std::strerror(errno));
+    if (const char* refusal = folderRefusal(folder.c_str())) {
+        std::fprintf(stderr, "harnox: %s: cannot write into %s: %s\n", path.c_str(), folder.c_str(), refusal);
         return ExitUsage;
     }
     return withTarget(options, [&](Job& job) {

@@ -2,7 +2,8 @@
 
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
+
+#include "platform/files.h"
 
 namespace {
 constexpr int BarWidth = 30;
@@ -49,7 +50,7 @@ double steadySeconds()
 ProgressStyle progressStyleFor(std::FILE* out, bool quiet)
 {
     if (quiet) return ProgressStyle::Silent;
-    return ::isatty(fileno(out)) ? ProgressStyle::Bar : ProgressStyle::Tenths;
+    return isTerminal(out) ? ProgressStyle::Bar : ProgressStyle::Tenths;
 }
 
 void startProgress(ProgressMeter& meter, ProgressStyle style, std::FILE* out, const char* label, long total)

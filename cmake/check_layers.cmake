@@ -1,6 +1,6 @@
 # Fails the build when a source includes a header of a folder that its own
 # folder may not use. Each row: a folder, then the folders it may include
-# besides its own (platform/qt is a folder of its own here).
+# besides its own (platform/qt and platform/win32 are folders of their own here).
 #   cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(layers
@@ -9,12 +9,13 @@ set(layers
   "symbols|"
   "platform|resources"
   "platform/qt|platform resources"
+  "platform/win32|platform resources"
   "link|decoder platform"
   "flash|link decoder platform symbols"
   "views|link decoder platform symbols"
   "app|views flash link decoder platform resources symbols"
   "cli|views flash link decoder platform resources symbols"
-  "main|app cli platform platform/qt"
+  "main|app cli platform"
   "bench|app cli views flash link decoder platform resources symbols"
   "sim|decoder"
   "packaging|platform/qt resources"
@@ -35,12 +36,12 @@ foreach(row IN LISTS layers)
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^#include \"")
     foreach(line IN LISTS includes)
-      if(NOT line MATCHES "^#include \"([a-z0-9_]+)/(qt/)?")
+      if(NOT line MATCHES "^#include \"([a-z0-9_]+)/((qt|win32)/)?")
         continue()
       endif()
       set(used "${CMAKE_MATCH_1}")
-      if(CMAKE_MATCH_2)
-        set(used "${used}/qt")
+      if(CMAKE_MATCH_3)
+        set(used "${used}/${CMAKE_MATCH_3}")
       endif()
       if(used STREQUAL folder OR NOT used IN_LIST known OR used IN_LIST allowed)
         continue()

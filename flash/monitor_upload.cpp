@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "flash/flash_target.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
 #include "link/tail_rule.h"
+#include "platform/files.h"
 
 namespace {
 constexpr unsigned UploadStart = 0xF800;
@@ -30,14 +29,14 @@ bool temporaryPath(const FlashTarget& target, char (&path)[PathSize])
 void removeTemporaryFile(const FlashTarget& target)
 {
     char path[PathSize];
-    if (temporaryPath(target, path)) ::unlink(path);
+    if (temporaryPath(target, path)) removeFile(path);
 }
 
 // Closes and removes the temporary file, if one is open.
 void discardUploadFile(FlashTarget& target)
 {
     if (target.uploadFile.state == UploadFileState::Open) {
-        ::close(target.uploadFile.descriptor);
+        closeFile(target.uploadFile.file);
         removeTemporaryFile(target);
     }
     target.uploadFile = {};
@@ -57,41 +56,27 @@ void openUploadFile(FlashTarget& target)
         failUploadFile(target, ENAMETOOLONG);
         return;
     }
-    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
+    const FileHandle file = createFileForWriting(path);
+    if (file == NoFile) {
         failUploadFile(target, errno);
         return;
     }
-    target.uploadFile = {UploadFileState::Open, descriptor, 0, 0};
+    target.uploadFile = {UploadFileState::Open, file, 0, 0};
 }
 
-// 0, or the system's error number of the write that failed.
-int writeAll(int descriptor, const uint8_t* bytes, int count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(descriptor, bytes, static_cast<size_t>(count));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        bytes += n;
-        count -= static_cast<int>(n);
-    }
-    return 0;
-}
-
-// Flushes, closes and renames the temporary file over uploadFileName; 0, or
-// the system's error number of the step that failed.
+// Flushes, closes and puts the temporary file in the place of uploadFileName;
+// 0, or the system's error number of the step that failed.
 int completeUploadFile(FlashTarget& target)
 {
     char path[PathSize];
-    const int descriptor = target.uploadFile.descriptor;
+    const FileHandle file = target.uploadFile.file;
     const bool whole = target.uploadFile.bytesWritten == UploadBytes;
     target.uploadFile = {};
-    int systemError = ::fsync(descriptor) == 0 ? 0 : errno;
-    if (::close(descriptor) != 0 && systemError == 0) systemError = errno;
+    int systemError = flushFileToDisk(file) ? 0 : errno;
+    if (!closeFile(file) && systemError == 0) systemError = errno;
     if (systemError == 0 && !whole) systemError = EIO;
     if (systemError == 0 && !temporaryPath(target, path)) systemError = ENAMETOOLONG;
-    if (systemError == 0 && ::rename(path, target.uploadFileName) != 0) systemError = errno;
+    if (systemError == 0 && !replaceFile(path, target.uploadFileName)) systemError = errno;
     if (systemError != 0) removeTemporaryFile(target);
     return systemError;
 }
@@ -246,8 +231,7 @@ bool appendUploadBytes(FlashTarget& target, const uint8_t* bytes, uint8_t count,
     UploadFile& file = target.uploadFile;
     if (file.state == UploadFileState::None) openUploadFile(target);
     if (file.state == UploadFileState::Open) {
-        const int systemError = writeAll(file.descriptor, bytes, count);
-        if (systemError != 0) failUploadFile(target, systemError);
+        if (!writeFileBytes(file.file, bytes, count)) failUploadFile(target, errno);
         else file.bytesWritten += count;
     }
     if (!last) return file.state == UploadFileState::Open;

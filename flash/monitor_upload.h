@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/files.h"
+
 struct FlashTarget;
 struct Outcome;
 
@@ -17,7 +19,7 @@ enum class UploadFileState : uint8_t {
 // The temporary file of the upload under way.
 struct UploadFile {
     UploadFileState state = UploadFileState::None;
-    int descriptor = -1;
+    FileHandle file = NoFile;
     int32_t bytesWritten = 0;
     int systemError = 0; // why the file could not be written, once it could not
 };

@@ -1,9 +1,8 @@
 #include "flash/srecord_loader.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "platform/files.h"
 
 namespace {
 constexpr int MaxRecordBytes = 255;
@@ -11,7 +10,7 @@ constexpr int MaxRecordBytes = 255;
 constexpr int MaxRecordCharacters = 2 + 2 + 2 * MaxRecordBytes;
 
 struct LineReader {
-    int descriptor;
+    FileHandle file;
     uint8_t chunk[4096];
     int chunkLength;
     int chunkPosition;
@@ -38,11 +37,10 @@ LineResult readLine(LineReader& reader, RecordLine& line)
     bool anyCharacter = false;
     for (;;) {
         if (reader.chunkPosition == reader.chunkLength) {
-            const ssize_t n = ::read(reader.descriptor, reader.chunk, sizeof reader.chunk);
-            if (n < 0 && errno == EINTR) continue;
+            const int n = readFileBytes(reader.file, reader.chunk, sizeof reader.chunk);
             if (n < 0) return LineResult::Failed;
             if (n == 0) return anyCharacter ? LineResult::Line : LineResult::EndOfFile;
-            reader.chunkLength = static_cast<int>(n);
+            reader.chunkLength = n;
             reader.chunkPosition = 0;
         }
         const char character = static_cast<char>(reader.chunk[reader.chunkPosition++]);
@@ -193,13 +191,13 @@ bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
     clearFlashCells(image);
     error = {SRecordFault::None, 0, ' '};
     LineReader reader{};
-    reader.descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (reader.descriptor < 0) {
+    reader.file = openFileForReading(path);
+    if (reader.file == NoFile) {
         error.fault = SRecordFault::CannotOpen;
         return false;
     }
     error.fault = loadRecords(reader, image, error);
-    ::close(reader.descriptor);
+    closeFile(reader.file);
     if (error.fault != SRecordFault::None) {
         clearFlashCells(image);
         return false;
@@ -241,10 +239,10 @@ void describeSRecordError(const char* path, const SRecordError& error, char* tex
 
 bool looksLikeSRecordFile(const char* path)
 {
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    char head[2] = {};
-    const ssize_t n = ::read(descriptor, head, sizeof head);
-    ::close(descriptor);
+    const FileHandle file = openFileForReading(path);
+    if (file == NoFile) return false;
+    uint8_t head[2] = {};
+    const int n = readFileBytes(file, head, sizeof head);
+    closeFile(file);
     return n == 2 && head[0] == 'S' && head[1] >= '0' && head[1] <= '9';
 }

@@ -1,19 +1,20 @@
 // harnox-window: the window, on the serial device given by --port (COM1
-// without it) or on the simulated board, with the symbols of --symbols. `harnox` hands over to it when no
-// command is given; given one, it runs the job as `harnox` does.
+// without it) or on the simulated board, with the symbols of --symbols.
+// `harnox` hands over to it when no command is given; given one, it runs the
+// job as `harnox` does. On Windows this is harnox.exe itself.
 #include <cstdio>
 #include <string>
 
 #include "app/entry.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
-#include "platform/qt/qt_platform.h"
 #include "platform/simulator_process.h"
+#include "platform/window_platform.h"
 
 namespace {
 int runWindow(int argc, char** argv, const WindowRequest& request)
 {
-    installQtPlatform(argc, argv, ExitUsage);
+    installWindowPlatform(argc, argv, ExitUsage);
     const char* symbols = request.symbols.empty() ? nullptr : request.symbols.c_str();
     if (!request.simulate) return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str(), symbols);
 

@@ -4,10 +4,12 @@
 
 #include <string>
 
+// The running process as the operating system's backend holds it.
+struct SimulatorChild;
+
 struct SimulatorProcess {
-    int pid = -1;
-    int outputFd = -1;      // its standard output, held open so that it may go on printing
-    std::string devicePath; // the terminal side it serves
+    SimulatorChild* child = nullptr;
+    std::string devicePath; // what it serves: its pseudo-terminal, or its named pipe on Windows
 };
 
 // Starts the board and reads the device path it prints first. Extra

@@ -12,6 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
+struct SimulatorChild {
+    pid_t pid;
+    int outputFd; // its standard output, held open so that it may go on printing
+};
+
 namespace {
 std::string simulatorPath()
 {
@@ -68,9 +73,8 @@ bool startSimulator(SimulatorProcess& simulator, const char* const* extraArgumen
         ::_exit(127);
     }
     ::close(pipeFds[1]);
-    simulator.pid = pid;
+    simulator.child = new SimulatorChild{pid, pipeFds[0]};
     std::string line;
-    simulator.outputFd = pipeFds[0];
     const bool started = readFirstLine(pipeFds[0], line);
     if (!started) {
         error = path + " did not start";
@@ -83,10 +87,10 @@ bool startSimulator(SimulatorProcess& simulator, const char* const* extraArgumen
 
 void stopSimulator(SimulatorProcess& simulator)
 {
-    if (simulator.pid <= 0) return;
-    ::kill(simulator.pid, SIGTERM);
-    ::waitpid(simulator.pid, nullptr, 0);
-    simulator.pid = -1;
-    if (simulator.outputFd >= 0) ::close(simulator.outputFd);
-    simulator.outputFd = -1;
+    if (simulator.child == nullptr) return;
+    ::kill(simulator.child->pid, SIGTERM);
+    ::waitpid(simulator.child->pid, nullptr, 0);
+    ::close(simulator.child->outputFd);
+    delete simulator.child;
+    simulator.child = nullptr;
 }

@@ -2,7 +2,8 @@
 # Installs what building, running, testing and packaging Harnox needs on
 # Debian 12.
 # Idempotent: when every package is already there, nothing is fetched.
-# With the argument "fuzz" it adds what make fuzz needs.
+# With the argument "fuzz" it adds what make fuzz needs; other arguments
+# are packages to install too.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,8 @@ packages=(
 # `install-deps.sh fuzz`: also clang and its libFuzzer, for make fuzz.
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
+else
+  packages+=("$@")
 fi
 
 missing=()

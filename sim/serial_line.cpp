@@ -20,7 +20,7 @@ void resetSerialLine(SerialLine& line, bool paced, const Faults& faults)
 void serveReceivedBytes(SerialLine& line, Board& board)
 {
     uint8_t bytes[ReadChunk];
-    const int count = readTerminal(line.terminal, bytes, ReadChunk);
+    const int count = readBoardPort(*line.port, bytes, ReadChunk);
     for (int i = 0; i < count; ++i) {
         if (line.paced) waitForByteTime(line.receiveClock);
         ++line.received;
@@ -40,15 +40,15 @@ void sendReply(SerialLine& line, Board& board)
     if (quietAfter - line.sent < static_cast<uint32_t>(count)) count = static_cast<int>(quietAfter - line.sent);
     line.sent += static_cast<uint32_t>(count);
     if (!line.paced) {
-        writeTerminal(line.terminal, reply.bytes, count);
+        writeBoardPort(*line.port, reply.bytes, count);
         return;
     }
     for (int i = 0; i < count; ++i) {
         waitForByteTime(line.sendClock);
-        writeTerminal(line.terminal, reply.bytes + i, 1);
+        writeBoardPort(*line.port, reply.bytes + i, 1);
     }
 }
 
 bool babbling(const SerialLine& line) { return line.sent >= line.babbleAfter; }
 
-void sendNoise(SerialLine& line) { writeTerminal(line.terminal, &Noise, 1); }
+void sendNoise(SerialLine& line) { writeBoardPort(*line.port, &Noise, 1); }

@@ -1,16 +1,16 @@
 #pragma once
-// The line between the pseudo-terminal and the monitor: paced to 115,200 baud
+// The line between the board's port and the monitor: paced to 115,200 baud
 // with --paced, and where the line faults (dropped bytes, silence, noise) happen.
 
 #include <cstdint>
 
+#include "sim/board_port.h"
 #include "sim/faults.h"
 #include "sim/monitor.h"
 #include "sim/pacing.h"
-#include "sim/pseudo_terminal.h"
 
 struct SerialLine {
-    PseudoTerminal terminal;
+    BoardPort* port;
     bool paced;
     LineClock receiveClock;
     LineClock sendClock;

@@ -9,17 +9,10 @@
 #include "platform/qt/qt_fixed_font.h"
 #include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_virtual_key.h"
+#include "resources/client_area.h"
 #include "resources/menu.h"
 
 namespace {
-// The views paint the listing up to x 840 and y 532 and the dump rows from
-// x 20 down to y 548; the first size shows all of it with that margin around.
-constexpr int ClientMargin = 20;
-constexpr int ListingRight = 840;
-constexpr int DumpLeft = 20;
-constexpr int DumpBottom = 548;
-constexpr int DumpRowCharacters = 120;
-
 class ClientArea final : public QWidget {
 public:
     explicit ClientArea(std::function<void(QPainter&)> paint) : paint_(std::move(paint))

@@ -7,6 +7,7 @@
 
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_paint_context.h"
+#include "platform/window_platform.h"
 #include "resources/dialogs.h"
 
 bool QtPlatform::createMainWindow(const char* title, const char* className,
@@ -175,4 +176,9 @@ QtPlatform& installQtPlatform(int& argc, char** argv, int noDisplayStatus)
     static QtRuntime* const runtime = startQtRuntime(argc, argv, noDisplayStatus);
     installPlatform(&runtime->platform);
     return runtime->platform;
+}
+
+void installWindowPlatform(int& argc, char** argv, int noDisplayStatus)
+{
+    installQtPlatform(argc, argv, noDisplayStatus);
 }

@@ -93,7 +93,7 @@ TEST(Entry, MissingPortShowsTheNoticeOverTheWindowAndEndsWithZero)
 TEST(Entry, SendsTheWakeUpOnceAndEndsFromBeenden)
 {
     ScriptedPlatform platform;
-    PtyPeer peer;
+    LinePeer peer;
     platform.queue({MessageKind::Command, CommandExit});
     EXPECT_EQ(harnoxEntry(peer.devicePath().c_str()), 0);
     EXPECT_TRUE(platform.dialogs.empty());

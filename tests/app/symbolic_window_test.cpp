@@ -140,7 +140,7 @@ TEST_F(SymbolicWindow, TheInstructionLineAndTheListingNameWhatTheyShow)
 TEST(SymbolsAtStart, ARefusedFileGetsItsNoticeAndTheWindowGoesOnWithout)
 {
     ScriptedPlatform platform;
-    PtyPeer peer;
+    LinePeer peer;
     platform.queue({MessageKind::Command, CommandExit});
     EXPECT_EQ(harnoxEntry(peer.devicePath().c_str(), "/tmp/harnox-no-such.elf"), 0);
     ASSERT_EQ(platform.dialogs.size(), 1u);

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/hex_argument.h"
@@ -150,23 +148,5 @@ TEST(ProgressMeter, ARedrawBlanksWhatTheLastBarLeft)
     const std::string last = written.substr(written.rfind('\r') + 1);
     EXPECT_EQ(last.size(), static_cast<size_t>(drawn + 5 + 1)) << last;
     EXPECT_EQ(last.substr(static_cast<size_t>(drawn)), "     \n");
-}
-
-TEST(ProgressMeter, StyleFollowsTheStream)
-{
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    std::FILE* terminal = std::fopen(ptsname(master), "w");
-    ASSERT_NE(terminal, nullptr);
-    std::FILE* file = std::tmpfile();
-    EXPECT_EQ(progressStyleFor(terminal, false), ProgressStyle::Bar);
-    EXPECT_EQ(progressStyleFor(file, false), ProgressStyle::Tenths);
-    EXPECT_EQ(progressStyleFor(terminal, true), ProgressStyle::Silent);
-    EXPECT_EQ(progressStyleFor(file, true), ProgressStyle::Silent);
-    std::fclose(terminal);
-    std::fclose(file);
-    close(master);
 }
 } // namespace

@@ -40,13 +40,13 @@ void collect(const std::vector<int>& fds, const std::vector<std::string*>& texts
     }
 }
 
-HarnoxRun spawnHarnox(const std::vector<std::string>& arguments, const std::string& folder, int errorWriteFd,
-                      int errorReadFd, char** environment = environ)
+HarnoxRun spawnProgram(const std::vector<std::string>& commandLine, const std::string& folder, int errorWriteFd,
+                       int errorReadFd, char** environment = environ)
 {
     HarnoxRun run{-1, "", ""};
-    const std::string path = buildPath("harnox");
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    const std::string& path = commandLine.front();
+    std::vector<char*> argv;
+    for (const std::string& a : commandLine) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     int out[2];
@@ -60,7 +60,7 @@ HarnoxRun spawnHarnox(const std::vector<std::string>& arguments, const std::stri
     posix_spawn_file_actions_addclose(&actions, errorReadFd);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environment);
+    const int spawned = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(errorWriteFd);
@@ -76,6 +76,13 @@ HarnoxRun spawnHarnox(const std::vector<std::string>& arguments, const std::stri
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+std::vector<std::string> harnoxCommandLine(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> commandLine{buildPath("harnox")};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    return commandLine;
+}
 } // namespace
 
 std::string buildPath(const std::string& relative)
@@ -84,11 +91,16 @@ std::string buildPath(const std::string& relative)
     return std::string(dir != nullptr ? dir : ".") + "/" + relative;
 }
 
-HarnoxRun runHarnox(const std::vector<std::string>& arguments, const std::string& folder)
+HarnoxRun runProgram(const std::vector<std::string>& commandLine, const std::string& folder)
 {
     int err[2];
     if (::pipe2(err, O_CLOEXEC) != 0) return {-1, "", ""};
-    return spawnHarnox(arguments, folder, err[1], err[0]);
+    return spawnProgram(commandLine, folder, err[1], err[0]);
+}
+
+HarnoxRun runHarnox(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    return runProgram(harnoxCommandLine(arguments), folder);
 }
 
 HarnoxRun runHarnoxWithoutDisplay(const std::vector<std::string>& arguments)
@@ -104,7 +116,7 @@ HarnoxRun runHarnoxWithoutDisplay(const std::vector<std::string>& arguments)
     environment.push_back(nullptr);
     int err[2];
     if (::pipe2(err, O_CLOEXEC) != 0) return {-1, "", ""};
-    return spawnHarnox(arguments, "", err[1], err[0], environment.data());
+    return spawnProgram(harnoxCommandLine(arguments), "", err[1], err[0], environment.data());
 }
 
 HarnoxRun runHarnoxOnTerminal(const std::vector<std::string>& arguments)
@@ -113,5 +125,5 @@ HarnoxRun runHarnoxOnTerminal(const std::vector<std::string>& arguments)
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return {-1, "", ""};
     const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
     // The terminal's end reads EIO once the program closed it: the end of its output.
-    return spawnHarnox(arguments, "", terminal, master);
+    return spawnProgram(harnoxCommandLine(arguments), "", terminal, master);
 }

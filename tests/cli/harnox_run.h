@@ -11,6 +11,10 @@ struct HarnoxRun {
     std::string err;  // standard error
 };
 
+// Runs a program (found on PATH when the name has no folder) with its
+// arguments in `folder` (the test's own when empty), to its end.
+HarnoxRun runProgram(const std::vector<std::string>& commandLine, const std::string& folder = "");
+
 // Runs `harnox ARGUMENTS...` in `folder` (the test's own when empty).
 HarnoxRun runHarnox(const std::vector<std::string>& arguments, const std::string& folder = "");
 

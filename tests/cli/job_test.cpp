@@ -12,7 +12,7 @@
 #include "link/serial_link.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "tests/support/pty_peer.h"
+#include "tests/support/line_peer.h"
 
 namespace {
 const char* Registers = "3F 80 40 93 00 11 00 22 12 34 D0";
@@ -35,7 +35,7 @@ public:
     }
     std::string sent() { return hexString(peer.receiveAll(30)); }
 
-    PtyPeer peer;
+    LinePeer peer;
     Job job{};
 };
 

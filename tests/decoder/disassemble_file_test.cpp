@@ -9,7 +9,7 @@
 #include "symbols/symbol_table.h"
 #include "tests/support/cpu12_program.h"
 #include "tests/decoder/decoder_feed.h"
-#include "tests/decoder/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string readAll(std::FILE* file)
 
 class DisassembleFile : public ::testing::Test {
 protected:
-    TempDir temp;
+    TempDir temp{"harnox-decoder"};
     const std::filesystem::path& dir = temp.path();
 
     std::string write(const char* hex)

@@ -18,7 +18,7 @@
 #include "tests/decoder/decoder_feed.h"
 #include "tests/decoder/operand_values.h"
 #include "tests/decoder/oracles.h"
-#include "tests/decoder/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ struct Slots {
 
 class OracleDifferential : public ::testing::Test {
 protected:
-    TempDir temp;
+    TempDir temp{"harnox-decoder"};
     Capstone capstone;
 
     std::vector<OracleInstruction> objdump(const std::vector<uint8_t>& code)

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 #include "link/reply_parser.h"
 #include "resources/resource_ids.h"
@@ -14,10 +13,8 @@ void FlashFixture::SetUp()
 {
     LinkFixture::SetUp();
     previousDirectory_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "harnox-flash-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
+    directory_ = std::make_unique<TempDir>("harnox-flash");
+    std::filesystem::current_path(directory_->path());
 }
 
 void FlashFixture::TearDown()
@@ -25,7 +22,7 @@ void FlashFixture::TearDown()
     // Drops an upload under way, so that no temporary file outlives the test.
     armReplyState(target_, ReplyState::Idle);
     std::filesystem::current_path(previousDirectory_);
-    std::filesystem::remove_all(directory_);
+    directory_.reset();
     LinkFixture::TearDown();
 }
 

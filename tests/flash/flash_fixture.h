@@ -3,10 +3,12 @@
 // flash image and no upload under way.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/link_fixture.h"
+#include "tests/support/temp_dir.h"
 
 class FlashFixture : public LinkFixture {
 protected:
@@ -18,7 +20,7 @@ protected:
     // The message of the last notice shown.
     std::string lastNoticeText();
 
-    std::filesystem::path directory_;
+    std::unique_ptr<TempDir> directory_;
 
 private:
     std::filesystem::path previousDirectory_;

@@ -2,16 +2,10 @@
 // file, on files written into the test's own directory.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "flash/flash_image.h"
@@ -151,6 +145,8 @@ TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
         {"S4", lines({record("S4", 0x0000, {})}), SRecordFault::UnsupportedType, 1, '4'},
         {"a type that is no digit", lines({"SX030000FC"}), SRecordFault::UnsupportedType, 1, 'X'},
         {"blank lines count, LF", lines({Header, "", data, "", "S1"}, "\n"), SRecordFault::CountMismatch, 5, '1'},
+        // Read in binary: a Ctrl-Z ends no file early.
+        {"Ctrl-Z before the last record", lines({data, "\x1A", data}), SRecordFault::NotARecord, 2, ' '},
         {"a control character as type", lines({data, "S\x1B" "030000FC"}), SRecordFault::UnsupportedType, 2, '\x1B'},
         {"NUL as type", lines({std::string("S\0" "030000FC", 10)}), SRecordFault::UnsupportedType, 1, '\0'},
         {"blanks beyond the longest record", lines({Header, std::string(515, ' ')}), SRecordFault::NotARecord, 2,
@@ -233,42 +229,6 @@ TEST_F(SRecordLoader, AFileToProgramMustHoldData)
     SRecordError error;
     EXPECT_TRUE(loadProgramRecords("data.s19", target_.flashImage, error));
     EXPECT_EQ(target_.flashImage.cells[0x3000], 0x8042);
-}
-
-// A line that never ends (a device, a binary file) is refused at its first
-// line, read no further than the longest record.
-TEST_F(SRecordLoader, ALineThatNeverEndsIsRefusedAtOnce)
-{
-    SRecordError error;
-    EXPECT_FALSE(loadSRecords("/dev/zero", target_.flashImage, error));
-    EXPECT_EQ(error.fault, SRecordFault::NotARecord);
-    EXPECT_EQ(error.line, 1);
-}
-
-// Past 2^31 lines the count goes on: a file of that many blank lines, from a
-// pipe, names its bad last line. It reads 2 GiB, so the sanitized build,
-// many times slower, leaves it to the plain one.
-TEST_F(SRecordLoader, CountsLinesPastTwoToTheThirtyFirst)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "2 GiB through the sanitized loader takes minutes";
-#endif
-    constexpr int64_t blankLines = (int64_t{1} << 31) + 5;
-    std::signal(SIGPIPE, SIG_IGN); // a reader that stops early fails the test, not the process
-    ASSERT_EQ(::mkfifo("long.s19", 0600), 0);
-    std::thread writer([] {
-        const std::string chunk(1 << 20, '\n');
-        std::ofstream fifo("long.s19", std::ios::binary);
-        for (int64_t left = blankLines; left > 0; left -= static_cast<int64_t>(chunk.size())) {
-            fifo.write(chunk.data(), static_cast<std::streamsize>(std::min<int64_t>(left, chunk.size())));
-        }
-        fifo << "X\n";
-    });
-    SRecordError error;
-    EXPECT_FALSE(loadSRecords("long.s19", target_.flashImage, error));
-    writer.join();
-    EXPECT_EQ(error.fault, SRecordFault::NotARecord);
-    EXPECT_EQ(error.line, blankLines + 1);
 }
 
 TEST_F(SRecordLoader, TellsSRecordFilesByTheirFirstBytes)

@@ -2,7 +2,7 @@
 
 #include "link/frames.h"
 #include "link/target.h"
-#include "tests/support/pty_peer.h"
+#include "tests/support/line_peer.h"
 
 namespace {
 template <int N>

@@ -6,7 +6,7 @@
 
 #include "sim/board_memory.h"
 #include "sim/srecord_image.h"
-#include "tests/decoder/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 TEST(SRecordImage, ARecordCutShortIsABadLength)

@@ -8,7 +8,7 @@
 #include "flash/flash_target.h"
 #include "symbols/symbol_table.h"
 
-#include "tests/support/pty_peer.h"
+#include "tests/support/line_peer.h"
 #include "tests/support/scripted_platform.h"
 
 class LinkFixture : public ::testing::Test {
@@ -30,7 +30,7 @@ protected:
     // The program's symbols for the window procedure; none unless a test sets them.
     const SymbolTable* symbols_ = nullptr;
     ScriptedPlatform platform_;
-    PtyPeer peer_;
+    LinePeer peer_;
     FlashTarget target_;
     TargetState& ts_ = target_.targetState;
     Frames& frames_ = target_.frames;

@@ -16,7 +16,7 @@
 #include "link/serial_link.h"
 #include "platform/qt/qt_fixed_font.h"
 #include "platform/qt/qt_platform.h"
-#include "tests/support/pty_peer.h"
+#include "tests/support/line_peer.h"
 #include "tests/window/offscreen_window.h"
 
 namespace {
@@ -61,7 +61,7 @@ protected:
         return static_cast<double>(hits) / (image.width() * image.height());
     }
 
-    PtyPeer peer;
+    LinePeer peer;
 };
 
 TEST_F(Window, ChangedRegistersOnGreenAndTheInstructionOnWhite)
@@ -103,7 +103,7 @@ QAction* menuAction(const char* text)
 class Program : public ::testing::Test {
 protected:
     void SetUp() override { installPlatform(&offscreenPlatform()); }
-    PtyPeer peer;
+    LinePeer peer;
 };
 
 TEST_F(Program, OpensInfoThenEndsFromBeenden)

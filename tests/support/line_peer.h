@@ -1,7 +1,8 @@
 #pragma once
-// The far end of a pseudo-terminal, playing the board's monitor: the program
+// The far end of the serial line, playing the board's monitor: the program
 // opens `devicePath()` as its serial device; the test reads what it sent and
-// answers with scripted bytes.
+// answers with scripted bytes. A pseudo-terminal on POSIX, a named pipe on
+// Windows; one backend file per operating system.
 
 #include <cstdint>
 #include <string>
@@ -9,12 +10,12 @@
 
 using Bytes = std::vector<uint8_t>;
 
-class PtyPeer {
+class LinePeer {
 public:
-    PtyPeer();
-    ~PtyPeer();
-    PtyPeer(const PtyPeer&) = delete;
-    PtyPeer& operator=(const PtyPeer&) = delete;
+    LinePeer();
+    ~LinePeer();
+    LinePeer(const LinePeer&) = delete;
+    LinePeer& operator=(const LinePeer&) = delete;
 
     const std::string& devicePath() const { return path_; }
 
@@ -26,8 +27,11 @@ public:
     Bytes receiveAll(int quietMs = 50, int firstMs = 200);
 
 private:
-    int master_ = -1;
-    int slaveHold_ = -1; // keeps the terminal side open between openings
+    // One read of at most `capacity` bytes within `timeoutMs`; 0 when none came.
+    int readSome(uint8_t* bytes, size_t capacity, int timeoutMs);
+
+    struct Line;          // the system's side of it
+    Line* line_ = nullptr;
     std::string path_;
 };
 

@@ -1,0 +1,6 @@
+#pragma once
+// Menu 109 (resources/menu.h) as a Win32 menu bar.
+
+#include <windows.h>
+
+HMENU buildMainMenu();

@@ -1,0 +1,206 @@
+#include "platform/win32/win32_platform.h"
+
+#include <cstring>
+
+#include "platform/win32/win32_dialog.h"
+#include "platform/win32/win32_icons.h"
+#include "platform/win32/win32_menu.h"
+#include "platform/win32/win32_paint_context.h"
+#include "platform/window_platform.h"
+#include "resources/client_area.h"
+#include "resources/resource_ids.h"
+
+namespace {
+// The window's first size shows every view, where the system's default size may not.
+SIZE windowSizeForViews(HMENU menu)
+{
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, fixedFont());
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    const int dumpRight = DumpLeft + DumpRowCharacters * metrics.tmAveCharWidth;
+    RECT frame{0, 0, (dumpRight > ListingRight ? dumpRight : ListingRight) + ClientMargin, DumpBottom + ClientMargin};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, menu != nullptr, 0);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+LRESULT CALLBACK nativeWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* platform = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (platform == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    return platform->handleNative(window, message, wParam, lParam);
+}
+} // namespace
+
+LRESULT Win32Platform::handleNative(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (lParam == 0) {
+            queue_.push_back({MessageKind::Command, LOWORD(wParam)});
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        queue_.push_back({MessageKind::KeyDown, static_cast<uint32_t>(wParam)});
+        return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // F10 alone is the system's key for the menu bar; here it steps.
+        if (wParam == VK_F10) {
+            if (message == WM_SYSKEYDOWN) queue_.push_back({MessageKind::KeyDown, VirtualKeyF10});
+            return 0;
+        }
+        break;
+    case WM_PAINT:
+        paint(window);
+        return 0;
+    case WM_CLOSE:
+        // The procedure decides; by default it destroys the window.
+        queue_.push_back({MessageKind::Close, 0});
+        return 0;
+    case WM_DESTROY:
+        dispatchMessage({MessageKind::Destroy, 0});
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool Win32Platform::createMainWindow(const char* title, const char* className, WindowProcedure procedure)
+{
+    procedure_ = std::move(procedure);
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = nativeWindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = programIcon(IconProgram);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = className;
+    windowClass.hIconSm = programIcon(IconSmall);
+    RegisterClassExA(&windowClass);
+    const HMENU menu = buildMainMenu();
+    const SIZE size = windowSizeForViews(menu);
+    window_ = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, size.cx, size.cy, nullptr,
+                              menu, instance, this);
+    return window_ != nullptr;
+}
+
+void Win32Platform::showMainWindow()
+{
+    if (window_ == nullptr) return;
+    ShowWindow(window_, SW_SHOWDEFAULT);
+    UpdateWindow(window_);
+}
+
+void Win32Platform::destroyMainWindow()
+{
+    if (window_ == nullptr) return;
+    DestroyWindow(window_);
+    window_ = nullptr;
+    // Messages queued for the window die with it.
+    queue_.clear();
+}
+
+void Win32Platform::repaintMainWindow()
+{
+    if (window_ == nullptr) return;
+    InvalidateRect(window_, nullptr, TRUE);
+    UpdateWindow(window_);
+}
+
+bool Win32Platform::peekMessage()
+{
+    // Every native message waiting is dispatched; those the procedure is to
+    // see land in the queue, painting happens as it comes.
+    MSG native;
+    while (PeekMessageA(&native, nullptr, 0, 0, PM_REMOVE)) {
+        if (native.message == WM_QUIT) continue;
+        TranslateMessage(&native);
+        DispatchMessageA(&native);
+    }
+    return !queue_.empty();
+}
+
+Message Win32Platform::takeMessage()
+{
+    const Message message = queue_.front();
+    queue_.pop_front();
+    return message;
+}
+
+int Win32Platform::dispatchMessage(const Message& message)
+{
+    return procedure_ != nullptr ? procedure_(message) : 0;
+}
+
+void Win32Platform::paint(HWND window)
+{
+    PAINTSTRUCT paintStruct;
+    const HDC deviceContext = BeginPaint(window, &paintStruct);
+    Win32PaintContext context(deviceContext);
+    paintContext_ = &context;
+    dispatchMessage({MessageKind::Paint, 0});
+    paintContext_ = nullptr;
+    EndPaint(window, &paintStruct);
+}
+
+PaintContext& Win32Platform::beginPaint() { return *paintContext_; }
+
+void Win32Platform::endPaint() {}
+
+int Win32Platform::runDialog(int dialogId, DialogProcedure procedure, const char* parameter)
+{
+    return runWin32Dialog(dialogId, std::move(procedure), parameter, window_);
+}
+
+const char* Win32Platform::dialogParameter(DialogHandle dialog) { return dialog->parameter; }
+
+void Win32Platform::setItemText(DialogHandle dialog, int itemId, const char* text)
+{
+    SendDlgItemMessageA(dialog->window, itemId, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+int Win32Platform::getItemText(DialogHandle dialog, int itemId, char* buffer, int size)
+{
+    if (size <= 0) return 0;
+    buffer[0] = '\0';
+    return static_cast<int>(
+        SendDlgItemMessageA(dialog->window, itemId, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+void Win32Platform::focusItem(DialogHandle dialog, int itemId) { SetFocus(GetDlgItem(dialog->window, itemId)); }
+
+void Win32Platform::endDialog(DialogHandle dialog, int result) { EndDialog(dialog->window, result); }
+
+void Win32Platform::setWindowTitle(const char* title)
+{
+    if (window_ == nullptr) return;
+    char shown[256];
+    GetWindowTextA(window_, shown, sizeof shown);
+    if (std::strcmp(shown, title) != 0) SetWindowTextA(window_, title);
+}
+
+uint64_t Win32Platform::milliseconds() { return GetTickCount64(); }
+
+// A Windows session always has its window station: no display to miss.
+void installWindowPlatform(int&, char**, int)
+{
+    // A console of our own was opened only because we are a console program
+    // started from the desktop: the window does without it.
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+    static Win32Platform platform;
+    installPlatform(&platform);
+}

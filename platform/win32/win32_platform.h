@@ -1,0 +1,51 @@
+#pragma once
+// The platform interface on Win32: one main window of its own class, whose
+// window procedure only turns native messages into the platform's messages.
+// Menu commands, keys and the close box are queued and taken one a pass;
+// painting is handed on at once, as the device context lives only inside
+// WM_PAINT.
+
+#include <windows.h>
+
+#include <deque>
+
+#include "platform/platform.h"
+
+class Win32PaintContext;
+
+class Win32Platform final : public Platform {
+public:
+    bool createMainWindow(const char* title, const char* className,
+                          WindowProcedure procedure) override;
+    void showMainWindow() override;
+    void destroyMainWindow() override;
+    void repaintMainWindow() override;
+
+    bool peekMessage() override;
+    Message takeMessage() override;
+    int dispatchMessage(const Message& message) override;
+
+    PaintContext& beginPaint() override;
+    void endPaint() override;
+
+    int runDialog(int dialogId, DialogProcedure procedure, const char* parameter) override;
+    const char* dialogParameter(DialogHandle dialog) override;
+    void setItemText(DialogHandle dialog, int itemId, const char* text) override;
+    int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) override;
+    void focusItem(DialogHandle dialog, int itemId) override;
+    void endDialog(DialogHandle dialog, int result) override;
+
+    void setWindowTitle(const char* title) override;
+    uint64_t milliseconds() override;
+
+    // The native window procedure's work, for the window of this platform.
+    LRESULT handleNative(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    void paint(HWND window);
+
+    HWND window_ = nullptr;
+    WindowProcedure procedure_ = nullptr;
+    std::deque<Message> queue_;
+    Win32PaintContext* paintContext_ = nullptr;
+};

@@ -1,0 +1,208 @@
+// The board's port on POSIX: the master side of a pseudo-terminal, raw. The
+// board holds the terminal side open itself, so that the device outlives
+// every debugger, and clears the exclusive mode a debugger leaves behind, so
+// that the next one can open it; the debuggers' own locks still keep two of
+// them from sharing it.
+#include "sim/board_port.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+struct BoardPort {
+    int master;
+    int keeper;  // the board's own descriptor of the terminal side
+    int watch;   // opens and closes of the terminal side (inotify), or -1
+    int openers; // descriptors others hold on the terminal side
+    char terminalPath[128];
+    const char* linkPath;
+    sigset_t waitMask; // the signals let through while the board waits
+};
+
+namespace {
+constexpr int WriteWaitMilliseconds = 1000;
+
+volatile sig_atomic_t stopRequested = 0;
+
+void requestStop(int) { stopRequested = 1; }
+
+// SIGINT and SIGTERM are held back except while the board waits, so that a
+// stop request cannot slip in between a look at the flag and the wait.
+void catchStopSignals(sigset_t& waitMask)
+{
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
+}
+
+bool makeLink(const char* linkPath, const char* devicePath)
+{
+    struct stat existing {};
+    // A link left behind by an earlier run is replaced; anything else is kept.
+    if (lstat(linkPath, &existing) == 0 && S_ISLNK(existing.st_mode)) unlink(linkPath);
+    if (symlink(devicePath, linkPath) == 0) return true;
+    std::fprintf(stderr, "harnox-sim: cannot make the link %s: %s\n", linkPath, std::strerror(errno));
+    return false;
+}
+
+// Removes the link only while it still leads to this board's device.
+void removeLink(const char* linkPath, const char* devicePath)
+{
+    char target[sizeof BoardPort::terminalPath];
+    const ssize_t length = readlink(linkPath, target, sizeof target - 1);
+    if (length < 0) return;
+    target[length] = '\0';
+    if (std::strcmp(target, devicePath) == 0) unlink(linkPath);
+}
+
+timespec millisecondsTime(int milliseconds)
+{
+    return timespec{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000};
+}
+
+// Counts the opens and closes by others since the last look; true when a
+// close has left none.
+bool followOpeners(BoardPort& port)
+{
+    alignas(inotify_event) char events[4096];
+    bool closed = false;
+    for (;;) {
+        const ssize_t length = ::read(port.watch, events, sizeof events);
+        if (length <= 0) return closed && port.openers == 0;
+        for (ssize_t at = 0; at < length;) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & IN_OPEN) != 0) ++port.openers;
+            if ((event->mask & IN_CLOSE) != 0 && port.openers > 0) {
+                --port.openers;
+                closed = true;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+bool openPseudoTerminal(BoardPort& port)
+{
+    port.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (port.master < 0) return false;
+    if (::grantpt(port.master) != 0 || ::unlockpt(port.master) != 0 ||
+        ::ptsname_r(port.master, port.terminalPath, sizeof port.terminalPath) != 0) {
+        ::close(port.master);
+        return false;
+    }
+    // Raw, so that every byte value passes unaltered, also before the
+    // debugger sets its side up.
+    termios settings{};
+    if (::tcgetattr(port.master, &settings) == 0) {
+        ::cfmakeraw(&settings);
+        ::tcsetattr(port.master, TCSANOW, &settings);
+    }
+    port.keeper = ::open(port.terminalPath, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (port.keeper < 0) {
+        ::close(port.master);
+        return false;
+    }
+    port.watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (port.watch >= 0 && ::inotify_add_watch(port.watch, port.terminalPath, IN_OPEN | IN_CLOSE) < 0) {
+        ::close(port.watch);
+        port.watch = -1;
+    }
+    port.openers = 0;
+    return true;
+}
+} // namespace
+
+BoardPort* openBoardPort(const char* linkPath)
+{
+    auto* port = new BoardPort{};
+    if (!openPseudoTerminal(*port)) {
+        std::fprintf(stderr, "harnox-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        delete port;
+        return nullptr;
+    }
+    if (linkPath != nullptr && !makeLink(linkPath, port->terminalPath)) {
+        delete port;
+        return nullptr;
+    }
+    port->linkPath = linkPath;
+    catchStopSignals(port->waitMask);
+    return port;
+}
+
+void closeBoardPort(BoardPort* port)
+{
+    if (port->linkPath != nullptr) removeLink(port->linkPath, port->terminalPath);
+    delete port;
+}
+
+const char* boardPortPath(const BoardPort& port) { return port.terminalPath; }
+
+PortWake waitForBoardPort(BoardPort& port, int milliseconds)
+{
+    const timespec limit = millisecondsTime(milliseconds);
+    pollfd watched[2] = {{port.master, POLLIN, 0}, {port.watch, POLLIN, 0}};
+    const int ready =
+        ::ppoll(watched, port.watch >= 0 ? 2 : 1, milliseconds < 0 ? nullptr : &limit, &port.waitMask);
+    PortWake wake{};
+    wake.stopRequested = stopRequested != 0;
+    if (ready <= 0) return wake;
+    wake.received = (watched[0].revents & POLLIN) != 0;
+    if (port.watch >= 0 && (watched[1].revents & POLLIN) != 0) wake.lastClosed = followOpeners(port);
+    // What the last debugger sent but the board did not take yet, and what
+    // the board sent that it did not read, go with it.
+    if (wake.lastClosed) {
+        ::tcflush(port.master, TCIFLUSH);
+        ::tcflush(port.keeper, TCIFLUSH);
+    }
+    // A debugger's exclusive mode would outlast it and refuse the next one.
+    ::ioctl(port.keeper, TIOCNXCL);
+    return wake;
+}
+
+int readBoardPort(BoardPort& port, uint8_t* bytes, int capacity)
+{
+    for (;;) {
+        const ssize_t n = ::read(port.master, bytes, static_cast<size_t>(capacity));
+        if (n > 0) return static_cast<int>(n);
+        if (n < 0 && errno == EINTR) continue;
+        return 0;
+    }
+}
+
+void writeBoardPort(BoardPort& port, const uint8_t* bytes, int count)
+{
+    int written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(port.master, bytes + written, static_cast<size_t>(count - written));
+        if (n > 0) {
+            written += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            // The debugger does not read: wait a while, then let the bytes go.
+            pollfd watched{port.master, POLLOUT, 0};
+            if (::poll(&watched, 1, WriteWaitMilliseconds) > 0 && (watched.revents & POLLOUT) != 0) continue;
+        }
+        return;
+    }
+}
