@@ -8,7 +8,7 @@
 #include "decoder/instruction_printer.h"
 #include "flash/flash_image.h"
 #include "flash/program_file.h"
-#include "symbols/elf_file.h"
+#include "symbols/elf_error.h"
 #include "views/symbolic_names.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "flash/program_file.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "symbols/elf_image.h"

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <fstream>
 
-#include <elf.h>
-
 namespace {
 // In the order of ElfFault.
 constexpr const char* faultTexts[] = {
@@ -18,7 +16,10 @@ constexpr const char* faultTexts[] = {
     "holds no symbols (a stripped file)",
     "a section at %X reaches beyond the 16-bit addresses of the target",
     "holds no data: no allocated section has contents",
+    "an ELF file, which this build of Harnox cannot read (use an S-record file)",
 };
+// The first bytes of every ELF file.
+constexpr char ElfMagic[4] = {0x7F, 'E', 'L', 'F'};
 } // namespace
 
 void describeElfError(const char* path, const ElfError& error, char* text, int size)
@@ -46,6 +47,6 @@ void describeElfError(const char* path, const ElfError& error, char* text, int s
 bool looksLikeElfFile(const char* path)
 {
     std::ifstream file(path, std::ios::binary);
-    char head[SELFMAG] = {};
-    return file.read(head, SELFMAG) && std::memcmp(head, ELFMAG, SELFMAG) == 0;
+    char head[sizeof ElfMagic] = {};
+    return file.read(head, sizeof head) && std::memcmp(head, ElfMagic, sizeof head) == 0;
 }

@@ -13,6 +13,7 @@ enum class ElfFault : uint8_t {
     NoSymbols,    // no symbol table: a stripped file
     BeyondAddresses, // a section's bytes lie above FFFF: its load address in `address`
     NoData,       // a file to program whose sections set no byte
+    Unreadable,   // a build without an ELF reader (Windows has no elfutils)
 };
 
 struct ElfError {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "symbols/elf_file.h"
+
 namespace {
 // The load address of an allocated section: where the loadable segment that
 // holds its bytes puts them, or its own address outside every segment (the

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "symbols/elf_file.h"
+#include "symbols/elf_error.h"
 
 struct LoadedSection {
     uint16_t address; // the load address

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "symbols/elf_file.h"
+#include "symbols/elf_error.h"
 
 struct Symbol {
     std::string name;

@@ -19,7 +19,7 @@ protected:
         LinkFixture::SetUp();
         ASSERT_TRUE(program_.built()) << program_.log();
         ElfError error;
-        ASSERT_TRUE(loadSymbolTable(program_.elf().c_str(), table_, error));
+        ASSERT_TRUE(loadSymbolTable(program_.elf().string().c_str(), table_, error));
         symbols_ = &table_;
     }
 
@@ -121,7 +121,7 @@ TEST_F(SymbolicWindow, TheInstructionLineAndTheListingNameWhatTheyShow)
     // List Code at PC: the program's bytes from 4009 on.
     std::vector<LoadedSection> sections;
     ElfError error;
-    ASSERT_TRUE(readElfImage(program_.elf().c_str(), sections, error));
+    ASSERT_TRUE(readElfImage(program_.elf().string().c_str(), sections, error));
     Bytes block(sections[0].bytes.begin() + 9, sections[0].bytes.end());
     block.resize(100, 0xA7);
     command(CommandListCode);

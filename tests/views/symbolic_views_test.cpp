@@ -22,9 +22,9 @@ protected:
     {
         ASSERT_TRUE(program_.built()) << program_.log();
         ElfError error;
-        ASSERT_TRUE(loadSymbolTable(program_.elf().c_str(), symbols_, error));
+        ASSERT_TRUE(loadSymbolTable(program_.elf().string().c_str(), symbols_, error));
         std::vector<LoadedSection> sections;
-        ASSERT_TRUE(readElfImage(program_.elf().c_str(), sections, error));
+        ASSERT_TRUE(readElfImage(program_.elf().string().c_str(), sections, error));
         // The listing as "List Code" read it at 0x4000.
         std::memcpy(ts_.listingBytes, sections[0].bytes.data(), sections[0].bytes.size());
         ts_.listingAddress[0] = 0x40;
@@ -108,7 +108,7 @@ TEST_F(SymbolicViews, TheInstructionLineIsFollowedByPcsPlaceAndSourceLine)
     // A place without a line-table row, and neither.
     std::filesystem::remove(program_.folder() / "table.inc");
     ElfError error;
-    ASSERT_TRUE(loadSymbolTable(program_.elf().c_str(), symbols_, error));
+    ASSERT_TRUE(loadSymbolTable(program_.elf().string().c_str(), symbols_, error));
     EXPECT_EQ(paintRegistersAt(0x4017, &symbols_)[7].text, "table  table.inc:3");
     EXPECT_EQ(paintRegistersAt(0x3000, &symbols_).size(), 7u);
 
