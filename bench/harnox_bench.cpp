@@ -26,6 +26,7 @@
 #include "flash/srecord_loader.h"
 #include "link/frames.h"
 #include "link/serial_link.h"
+#include "platform/files.h"
 #include "platform/simulator_process.h"
 #include "resources/resource_ids.h"
 
@@ -56,15 +57,6 @@ constexpr long DumpBytes = 16384;
 constexpr long UploadBytes = 0x800;
 
 double lineSeconds(long bytes) { return static_cast<double>(bytes) / LineBytesPerSecond; }
-
-std::string ownFolder()
-{
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return ".";
-    const std::string path(self, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/'));
-}
 
 // S1 records of 32 bytes over the image, CR LF ended, with changing bytes.
 bool writeImage(const std::string& path, const Image& image)
@@ -362,7 +354,7 @@ bool loadImage(const std::string& path, FlashTarget& target)
 
 int main()
 {
-    const std::string folder = ownFolder();
+    const std::string folder = programFolder();
     const std::string harnox = folder + "/harnox";
     char scratch[] = "/tmp/harnox-bench-XXXXXX";
     if (::mkdtemp(scratch) == nullptr) return 1;

@@ -9,23 +9,15 @@
 #include <unistd.h>
 
 #include "cli/exit_status.h"
+#include "platform/files.h"
 
 namespace {
 constexpr const char* WindowProgram = "harnox-window";
-
-std::string ownFolder()
-{
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return ".";
-    const std::string path(self, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/'));
-}
 } // namespace
 
 int handOverToWindow(char** argv)
 {
-    const std::string folder = ownFolder();
+    const std::string folder = programFolder();
     const std::string places[] = {folder + "/" + WindowProgram, folder + "/../libexec/harnox/" + WindowProgram};
     for (const std::string& place : places) {
         if (::access(place.c_str(), X_OK) == 0) {

@@ -34,6 +34,9 @@ void removeFile(const char* path);
 
 // The folder that holds `path`: "." for a bare name.
 std::string folderOf(const std::string& path);
+// The folder that holds the running program: its companions (harnox-sim,
+// harnox-window) are found from there.
+std::string programFolder();
 // Null when files can be made in `folder`, otherwise why not, in the system's words.
 const char* folderRefusal(const char* folder);
 

@@ -64,6 +64,13 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string programFolder()
+{
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? folderOf(std::string(self, static_cast<size_t>(n))) : ".";
+}
+
 const char* folderRefusal(const char* folder)
 {
     return ::access(folder, W_OK) == 0 ? nullptr : std::strerror(errno);

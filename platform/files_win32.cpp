@@ -114,6 +114,13 @@ std::string folderOf(const std::string& path)
     return slash == root ? path.substr(0, root + 1) : path.substr(0, slash);
 }
 
+std::string programFolder()
+{
+    char self[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    return n > 0 && n < sizeof self ? folderOf(std::string(self, n)) : ".";
+}
+
 const char* folderRefusal(const char* folder)
 {
     // Access rights decide, not attributes: try to make a file there.

@@ -1,7 +1,6 @@
 #include "platform/simulator_process.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
@@ -12,20 +11,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files.h"
+
 struct SimulatorChild {
     pid_t pid;
     int outputFd; // its standard output, held open so that it may go on printing
 };
 
 namespace {
-std::string simulatorPath()
-{
-    char self[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "harnox-sim";
-    std::string path(self, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "harnox-sim";
-}
+std::string simulatorPath() { return programFolder() + "/harnox-sim"; }
 
 // The first line the board prints, within a few seconds.
 bool readFirstLine(int fd, std::string& line)

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/files.h"
 #include "platform/win32_error.h"
 
 struct SimulatorChild {
@@ -16,14 +17,7 @@ namespace {
 constexpr DWORD StartMilliseconds = 5000;
 constexpr DWORD LookMilliseconds = 10;
 
-std::string simulatorPath()
-{
-    char self[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
-    if (n == 0 || n == sizeof self) return "harnox-sim.exe";
-    std::string path(self, n);
-    return path.substr(0, path.find_last_of("\\/") + 1) + "harnox-sim.exe";
-}
+std::string simulatorPath() { return programFolder() + "\\harnox-sim.exe"; }
 
 std::string quoted(const std::string& argument) { return "\"" + argument + "\""; }
 
