@@ -224,6 +224,7 @@ public:
         FlashTarget& t = *target;
         t.outcomeReceiver = [this, &t](const Outcome& outcome) {
             last = outcome;
+            lastSeconds = steadySeconds();
             ++outcomes;
             showOutcome(t, outcome);
         };
@@ -252,7 +253,9 @@ public:
     }
 
     // Chooses a command and runs the loop until the outcome of `transaction`
-    // came, for at most two minutes; its time, or -1 when it did not end well.
+    // came, for at most two minutes; the time to that outcome (the user sees
+    // its notice then, not at the end of the pass), or -1 when it did not
+    // end well.
     double runJob(int commandId, Transaction transaction)
     {
         const int before = outcomes;
@@ -261,13 +264,13 @@ public:
         const double start = steadySeconds();
         auto ended = [&] { return outcomes > before && !bringsData(last.transaction); };
         while (!ended() && steadySeconds() - start < 120) runMainLoopPass(*target);
-        const double seconds = steadySeconds() - start;
-        return ended() && last.transaction == transaction && last.kind == OutcomeKind::Done ? seconds : -1;
+        return ended() && last.transaction == transaction && last.kind == OutcomeKind::Done ? lastSeconds - start : -1;
     }
 
     BenchPlatform platform;
     std::unique_ptr<FlashTarget> target;
     Outcome last{};
+    double lastSeconds = 0;
     int outcomes = 0;
 };
 
