@@ -22,6 +22,7 @@
 #include "cli/progress_meter.h"
 #include "flash/flash_pages.h"
 #include "flash/flash_target.h"
+#include "flash/monitor_upload.h"
 #include "flash/programming.h"
 #include "flash/srecord_loader.h"
 #include "link/frames.h"
@@ -54,7 +55,6 @@ constexpr Image ProgrammingImage{0x3800, 48 * 1024};
 constexpr Image FlashImageBytes{0x4000, 46 * 1024};
 constexpr unsigned DumpStart = 0x4000;
 constexpr long DumpBytes = 16384;
-constexpr long UploadBytes = 0x800;
 
 double lineSeconds(long bytes) { return static_cast<double>(bytes) / LineBytesPerSecond; }
 

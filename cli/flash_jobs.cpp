@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int TailBytes = 3;
-constexpr unsigned UploadStart = 0xF800;
 // Twenty-one reads with their tails.
 constexpr int UploadReplyBytes = UploadBytes + 21 * TailBytes;
 

@@ -2,11 +2,9 @@
 
 #include "flash/flash_pages.h"
 #include "flash/flash_target.h"
+#include "flash/monitor_upload.h"
 
 namespace {
-constexpr long UploadStart = 0xF800;
-constexpr long UploadBytes = 0x10000 - UploadStart;
-
 // The block on its way counts once its reply is in.
 FlashProgress programmingProgress(const FlashTarget& target)
 {

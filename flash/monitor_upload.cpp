@@ -10,7 +10,6 @@
 #include "platform/files.h"
 
 namespace {
-constexpr unsigned UploadStart = 0xF800;
 // From here on no more than one block remains up to 0xFFFF.
 constexpr unsigned LastBlockStart = 0x10000 - DataBlockSize;
 constexpr int TailSize = 3;

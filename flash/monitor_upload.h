@@ -24,8 +24,10 @@ struct UploadFile {
     int systemError = 0; // why the file could not be written, once it could not
 };
 
-// What a complete upload leaves: 0xF800-0xFFFF.
-constexpr int32_t UploadBytes = 0x800;
+// The monitor's memory that the upload copies, 0xF800-0xFFFF: where it
+// starts, and what a complete upload leaves.
+constexpr int32_t UploadStart = 0xF800;
+constexpr int32_t UploadBytes = 0x10000 - UploadStart;
 
 // The BoardError outcome's position when a bare error tail or a stop report
 // came where a block's data were due; its code is then the error code or the
