@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/event_wait.h"
+
 // An open port; what it holds is the operating system's backend's business.
 struct SerialPort;
 using SerialLink = SerialPort*;
@@ -24,6 +26,12 @@ int serialWrite(SerialLink link, const uint8_t* bytes, int count);
 int serialReadByte(SerialLink link, uint8_t* destination);
 // Waits at most `milliseconds` for a byte to arrive; true when one is there.
 bool serialWaitReadable(SerialLink link, int milliseconds);
+// What a wait on the link waits on, for waitForHandles: ready when a byte
+// came or the line went away. NoWaitHandle without a link.
+WaitHandle serialWaitHandle(SerialLink link);
+// Null while the line is there; once a read, a write or a wait found it gone
+// (the board's end closed, the adapter unplugged), why, in the system's words.
+const char* serialLineGone(SerialLink link);
 
 // The device path for the port character n.
 const char* serialDevicePath(char portCharacter);

@@ -168,3 +168,7 @@ bool serialWaitReadable(SerialLink link, int milliseconds)
         return false;
     }
 }
+
+WaitHandle serialWaitHandle(SerialLink link) { return link != InvalidSerialLink ? link->descriptor : NoWaitHandle; }
+
+const char* serialLineGone(SerialLink) { return nullptr; }

@@ -18,6 +18,11 @@ int defaultWindowProcedure(const Message& message)
     return 0;
 }
 
+void Platform::waitForEvent(const WaitHandle* handles, int count, int milliseconds)
+{
+    waitForHandles(handles, count, milliseconds);
+}
+
 void requestRepaint() { platform().repaintMainWindow(); }
 
 bool noticeDialogProc(DialogHandle dialog, DialogEvent event, int controlId)

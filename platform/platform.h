@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/event_wait.h"
+
 enum class MessageKind : uint8_t {
     Command,  // parameter: the command id (menu item)
     KeyDown,  // parameter: the virtual-key code (F10 0x79, F11 0x7A)
@@ -82,6 +84,10 @@ public:
     virtual Message takeMessage() = 0;
     // Hands a message to the main window's procedure; returns its answer.
     virtual int dispatchMessage(const Message& message) = 0;
+    // Waits until a message is queued, one of the `count` handles is ready
+    // or `milliseconds` have passed; at once when a message is waiting. The
+    // default, for platforms without a window system, waits on the handles.
+    virtual void waitForEvent(const WaitHandle* handles, int count, int milliseconds);
 
     // Only while the procedure handles Paint.
     virtual PaintContext& beginPaint() = 0;
