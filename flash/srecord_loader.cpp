@@ -9,11 +9,12 @@ constexpr int MaxRecordBytes = 255;
 // "S", the type, then the count and the bytes it counts, two digits each.
 constexpr int MaxRecordCharacters = 2 + 2 + 2 * MaxRecordBytes;
 
+// Lines from bytes in memory, or from a file read a chunk at a time.
 struct LineReader {
-    FileHandle file;
+    FileHandle file;        // NoFile: the bytes are all in memory
+    const uint8_t* unread;  // the bytes held and not yet taken
+    size_t unreadCount;
     uint8_t chunk[4096];
-    int chunkLength;
-    int chunkPosition;
     bool afterCarriageReturn; // an LF right after a CR ends no further line
     int64_t lineNumber;       // 64 bits: no file has that many lines
 };
@@ -36,14 +37,15 @@ LineResult readLine(LineReader& reader, RecordLine& line)
     int pendingBlanks = 0; // stored only when something follows them
     bool anyCharacter = false;
     for (;;) {
-        if (reader.chunkPosition == reader.chunkLength) {
-            const int n = readFileBytes(reader.file, reader.chunk, sizeof reader.chunk);
+        if (reader.unreadCount == 0) {
+            const int n = reader.file == NoFile ? 0 : readFileBytes(reader.file, reader.chunk, sizeof reader.chunk);
             if (n < 0) return LineResult::Failed;
             if (n == 0) return anyCharacter ? LineResult::Line : LineResult::EndOfFile;
-            reader.chunkLength = n;
-            reader.chunkPosition = 0;
+            reader.unread = reader.chunk;
+            reader.unreadCount = static_cast<size_t>(n);
         }
-        const char character = static_cast<char>(reader.chunk[reader.chunkPosition++]);
+        const char character = static_cast<char>(*reader.unread++);
+        --reader.unreadCount;
         const bool continuesLineEnd = character == '\n' && reader.afterCarriageReturn;
         reader.afterCarriageReturn = character == '\r';
         if (continuesLineEnd) continue;
@@ -177,6 +179,22 @@ void describeRecordType(char type, char (&text)[8])
     else std::snprintf(text, sizeof text, "<%02X>", code);
 }
 
+// The load of both entry points: the image emptied, then filled from the
+// reader's lines, or left empty with the walk as it was at a fault.
+bool loadFrom(LineReader& reader, FlashImage& image, SRecordError& error)
+{
+    clearFlashCells(image);
+    error = {SRecordFault::None, 0, ' '};
+    error.fault = loadRecords(reader, image, error);
+    if (error.fault != SRecordFault::None) {
+        clearFlashCells(image);
+        return false;
+    }
+    image.programmingCursor = 0;
+    image.programmingPage = 0;
+    return true;
+}
+
 bool holdsData(const FlashImage& image)
 {
     for (uint16_t cell : image.cells) {
@@ -188,23 +206,25 @@ bool holdsData(const FlashImage& image)
 
 bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
 {
-    clearFlashCells(image);
-    error = {SRecordFault::None, 0, ' '};
     LineReader reader{};
     reader.file = openFileForReading(path);
     if (reader.file == NoFile) {
-        error.fault = SRecordFault::CannotOpen;
-        return false;
-    }
-    error.fault = loadRecords(reader, image, error);
-    closeFile(reader.file);
-    if (error.fault != SRecordFault::None) {
         clearFlashCells(image);
+        error = {SRecordFault::CannotOpen, 0, ' '};
         return false;
     }
-    image.programmingCursor = 0;
-    image.programmingPage = 0;
-    return true;
+    const bool loaded = loadFrom(reader, image, error);
+    closeFile(reader.file);
+    return loaded;
+}
+
+bool loadSRecordBytes(const uint8_t* bytes, size_t size, FlashImage& image, SRecordError& error)
+{
+    LineReader reader{};
+    reader.file = NoFile;
+    reader.unread = bytes;
+    reader.unreadCount = size;
+    return loadFrom(reader, image, error);
 }
 
 bool loadProgramRecords(const char* path, FlashImage& image, SRecordError& error)

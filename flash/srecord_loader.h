@@ -2,6 +2,7 @@
 // Reads Motorola S-record files with 16-bit addresses into a flash image,
 // line by line, checking every record before anything of it is used.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "flash/flash_image.h"
@@ -33,6 +34,10 @@ struct SRecordError {
 // back to the image's start. At the first bad or unsupported record the image
 // is left empty, the walk as it was, and `error` tells where and why.
 bool loadSRecords(const char* path, FlashImage& image, SRecordError& error);
+
+// As loadSRecords, from the `size` bytes at `bytes` in memory (a file's whole
+// contents); CannotOpen and CannotRead never occur.
+bool loadSRecordBytes(const uint8_t* bytes, size_t size, FlashImage& image, SRecordError& error);
 
 // As loadSRecords, for a file to be programmed: one that sets no byte (an
 // empty file, or one of S0 and S9 records alone) is refused as NoData, since

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -59,6 +60,27 @@ struct GoodFile {
 
 class SRecordLoader : public FlashFixture {};
 
+// The same contents loaded from memory give the same cells, walk and error as
+// the file's load gave into `fromFile` and `fileError`.
+void expectSameLoadFromMemory(const std::string& contents, const FlashImage& fromFile, const SRecordError& fileError,
+                              const char* what)
+{
+    static FlashImage image;
+    image.cells[0x4444] = 0x8011;
+    image.programmingCursor = 0x1234;
+    image.programmingPage = 0x3F;
+    SRecordError error;
+    const bool loaded =
+        loadSRecordBytes(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(), image, error);
+    EXPECT_EQ(loaded, fileError.fault == SRecordFault::None) << what;
+    EXPECT_EQ(error.fault, fileError.fault) << what;
+    EXPECT_EQ(error.line, fileError.line) << what;
+    EXPECT_EQ(error.recordType, fileError.recordType) << what;
+    EXPECT_EQ(std::memcmp(image.cells, fromFile.cells, sizeof image.cells), 0) << what;
+    EXPECT_EQ(image.programmingCursor, fromFile.programmingCursor) << what;
+    EXPECT_EQ(image.programmingPage, fromFile.programmingPage) << what;
+}
+
 // The data of a record of count FF: 252 bytes 00 to FB.
 std::vector<uint8_t> longestData()
 {
@@ -110,6 +132,7 @@ TEST_F(SRecordLoader, LoadsEveryWellFormedFile)
         }
         EXPECT_EQ(target_.flashImage.programmingCursor, 0) << file.what;
         EXPECT_EQ(target_.flashImage.programmingPage, 0) << file.what;
+        expectSameLoadFromMemory(file.contents, target_.flashImage, error, file.what);
     }
 }
 
@@ -164,6 +187,7 @@ TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
         EXPECT_EQ(presentCells(target_.flashImage), 0) << file.what; // not even the good records before
         EXPECT_EQ(target_.flashImage.programmingCursor, 0x1234) << file.what;
         EXPECT_EQ(target_.flashImage.programmingPage, 0x3F) << file.what;
+        expectSameLoadFromMemory(file.contents, target_.flashImage, error, file.what);
     }
 }
 
