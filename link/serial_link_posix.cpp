@@ -10,9 +10,14 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
 
 struct SerialPort {
     int descriptor;
+    // Empty while the line is there; why it went away once it did.
+    char goneReason[128];
 };
 
 namespace {
@@ -21,6 +26,48 @@ char openErrorText[256] = "";
 void rememberOpenError(const char* what, int error)
 {
     std::snprintf(openErrorText, sizeof openErrorText, "%s: %s", what, std::strerror(error));
+}
+
+bool isGone(const SerialPort& port) { return port.goneReason[0] != '\0'; }
+
+// The first reason found is the one kept.
+void markGone(SerialPort& port, const char* reason)
+{
+    if (!isGone(port)) std::snprintf(port.goneReason, sizeof port.goneReason, "%s", reason);
+}
+
+// What a read or write fails with when the device has gone: the adapter
+// unplugged (EIO, ENXIO), the far end of a pseudo-terminal closed (EIO).
+bool meansLineGone(int error) { return error == EIO || error == ENXIO || error == EPIPE; }
+
+// Looks at the line without waiting: true when a byte is there. A terminal
+// that hung up reads as empty, so only poll's answer tells it apart; such a
+// line is marked gone.
+bool byteWaiting(SerialPort& port)
+{
+    pollfd pfd{port.descriptor, POLLIN, 0};
+    while (::poll(&pfd, 1, 0) < 0 && errno == EINTR) {
+    }
+    if ((pfd.revents & POLLNVAL) != 0) markGone(port, std::strerror(EBADF));
+    if ((pfd.revents & POLLHUP) != 0) markGone(port, "hung up");
+    if ((pfd.revents & POLLERR) != 0) markGone(port, std::strerror(EIO));
+    return !isGone(port) && (pfd.revents & POLLIN) != 0;
+}
+
+// USB-serial drivers hold received bytes up to their latency timer (16 ms
+// on the common kind) unless asked for low latency, which they turn into
+// 1 ms. A device that has no such setting (a pseudo-terminal) refuses, and
+// the line works as it is.
+void askForLowLatency(int fd)
+{
+#ifdef __linux__
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &serial);
+#else
+    (void)fd;
+#endif
 }
 
 speed_t speedFor(int baudRate)
@@ -52,10 +99,13 @@ SerialLink openSerialLinkAt(const char* path)
     // O_NONBLOCK only for the opening, so that a modem line cannot hold it.
     const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        rememberOpenError("cannot open", errno);
+        // A terminal in another program's exclusive mode refuses the opening itself.
+        rememberOpenError(errno == EBUSY ? "in use by another program" : "cannot open", errno);
         return InvalidSerialLink;
     }
     // Exclusive: another program's lock, or its exclusive mode, refuses us.
+    // Until both are ours nothing is changed on the device: the holder's
+    // settings, exclusive mode and waiting input are its own.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         rememberOpenError("in use by another program", errno);
         ::close(fd);
@@ -73,7 +123,7 @@ SerialLink openSerialLinkAt(const char* path)
         ::close(fd);
         return InvalidSerialLink;
     }
-    SerialLink link = new SerialPort{fd};
+    SerialLink link = new SerialPort{fd, ""};
     configureSerialPort(link, 115200);
 
     // Reads return at once: the descriptor stays non-blocking, and VMIN and
@@ -89,6 +139,9 @@ SerialLink openSerialLinkAt(const char* path)
         std::fputs("Failed in call to SetCommTimeouts\n", stdout);
         std::fflush(stdout);
     }
+    askForLowLatency(fd);
+    // What an earlier job left coming is not this job's reply.
+    ::tcflush(fd, TCIFLUSH);
     return link;
 }
 
@@ -123,7 +176,7 @@ void configureSerialPort(SerialLink link, int baudRate)
 
 int serialWrite(SerialLink link, const uint8_t* bytes, int count)
 {
-    if (link == InvalidSerialLink) return 0;
+    if (link == InvalidSerialLink || isGone(*link)) return 0;
     int written = 0;
     while (written < count) {
         const ssize_t n = ::write(link->descriptor, bytes + written, static_cast<size_t>(count - written));
@@ -137,6 +190,7 @@ int serialWrite(SerialLink link, const uint8_t* bytes, int count)
             pollfd pfd{link->descriptor, POLLOUT, 0};
             if (::poll(&pfd, 1, 1000) >= 0) continue;
         }
+        if (n < 0 && meansLineGone(errno)) markGone(*link, std::strerror(errno));
         break;
     }
     return written;
@@ -144,31 +198,33 @@ int serialWrite(SerialLink link, const uint8_t* bytes, int count)
 
 int serialReadByte(SerialLink link, uint8_t* destination)
 {
-    if (link == InvalidSerialLink) return 0;
+    if (link == InvalidSerialLink || isGone(*link)) return 0;
     for (;;) {
         const ssize_t n = ::read(link->descriptor, destination, 1);
         if (n == 1) return 1;
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && meansLineGone(errno)) {
+            markGone(*link, std::strerror(errno));
+        } else {
+            // With VMIN at 0 an empty queue and a hung-up line both read nothing.
+            byteWaiting(*link);
+        }
         return 0;
     }
 }
 
 bool serialWaitReadable(SerialLink link, int milliseconds)
 {
-    // poll() passes over a negative descriptor: no link just waits.
-    pollfd pfd{link != InvalidSerialLink ? link->descriptor : -1, POLLIN, 0};
-    for (;;) {
-        const int n = ::poll(&pfd, 1, milliseconds);
-        if (n < 0 && errno == EINTR) continue;
-        if (n > 0 && (pfd.revents & POLLIN) != 0) return true;
-        if (n != 0) {
-            // A hung-up or failing line answers at once: still hold the full pause.
-            ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
-        }
-        return false;
-    }
+    // Without a link the wait just passes its time.
+    if (link != InvalidSerialLink && isGone(*link)) return false;
+    const WaitHandle handle = serialWaitHandle(link);
+    if (waitForHandles(&handle, 1, milliseconds) < 0) return false;
+    return byteWaiting(*link);
 }
 
 WaitHandle serialWaitHandle(SerialLink link) { return link != InvalidSerialLink ? link->descriptor : NoWaitHandle; }
 
-const char* serialLineGone(SerialLink) { return nullptr; }
+const char* serialLineGone(SerialLink link)
+{
+    return link != InvalidSerialLink && isGone(*link) ? link->goneReason : nullptr;
+}

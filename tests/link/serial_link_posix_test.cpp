@@ -1,10 +1,12 @@
-// The serial link on POSIX terminals: the device names and the other
-// programs' exclusive mode.
+// The serial link on POSIX terminals: the device names, the other
+// programs' exclusive mode, the terminal's settings and its input queue.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "link/serial_link.h"
@@ -48,5 +50,83 @@ TEST(SerialLinkExclusive, ADeviceInAnotherProgramsExclusiveModeIsRefused)
     ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
     EXPECT_EQ(openSerialLinkAt(peer.devicePath().c_str()), InvalidSerialLink);
     ::close(other);
+}
+
+// The test's own descriptor of the terminal side, opened before the link
+// takes it for exclusive use: it sees the settings the link made and the
+// input that waits for the link.
+class KeptTerminal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        keeper = ::open(peer.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(keeper, 0);
+    }
+    void TearDown() override { ::close(keeper); }
+    // Waits until the terminal side holds input, without taking any.
+    bool inputWaits()
+    {
+        pollfd pfd{keeper, POLLIN, 0};
+        return ::poll(&pfd, 1, 2000) == 1 && (pfd.revents & POLLIN) != 0;
+    }
+    LinePeer peer;
+    int keeper = -1;
+};
+
+bool sameSettings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME] &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+TEST_F(KeptTerminal, RefusedOpeningLeavesTheHoldersSettingsAndExclusiveMode)
+{
+    SerialLink holder = openSerialLinkAt(peer.devicePath().c_str());
+    ASSERT_NE(holder, InvalidSerialLink) << serialOpenError();
+    termios before{};
+    ASSERT_EQ(::tcgetattr(keeper, &before), 0);
+    EXPECT_EQ(before.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(before.c_cc[VMIN], 0);
+
+    EXPECT_EQ(openSerialLinkAt(peer.devicePath().c_str()), InvalidSerialLink);
+
+    termios after{};
+    ASSERT_EQ(::tcgetattr(keeper, &after), 0);
+    EXPECT_TRUE(sameSettings(before, after));
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(keeper, TIOCGEXCL, &exclusive), 0);
+    EXPECT_NE(exclusive, 0);
+    closeSerialLink(holder);
+}
+
+TEST_F(KeptTerminal, BytesWaitingBeforeTheOpeningAreNotRead)
+{
+    peer.send(hexBytes("E0 00 3E E0"));
+    ASSERT_TRUE(inputWaits());
+    SerialLink link = openSerialLinkAt(peer.devicePath().c_str());
+    ASSERT_NE(link, InvalidSerialLink) << serialOpenError();
+
+    peer.send(hexBytes("22"));
+    uint8_t byte = 0;
+    ASSERT_TRUE(serialWaitReadable(link, 2000));
+    EXPECT_EQ(serialReadByte(link, &byte), 1);
+    EXPECT_EQ(byte, 0x22);
+    EXPECT_EQ(serialReadByte(link, &byte), 0);
+    closeSerialLink(link);
+}
+
+TEST(SerialLinkGone, AHungUpTerminalSaysSo)
+{
+    LinePeer peer;
+    SerialLink link = openSerialLinkAt(peer.devicePath().c_str());
+    ASSERT_NE(link, InvalidSerialLink) << serialOpenError();
+    peer.hangUp();
+    uint8_t byte;
+    EXPECT_EQ(serialReadByte(link, &byte), 0);
+    ASSERT_NE(serialLineGone(link), nullptr);
+    const std::string reason = serialLineGone(link);
+    EXPECT_TRUE(reason == "hung up" || reason == "Input/output error") << reason;
+    closeSerialLink(link);
 }
 } // namespace

@@ -25,6 +25,9 @@ public:
     // Everything that arrives until the line has been quiet for `quietMs`
     // (for the first byte, `firstMs`: the terminal hands bytes on a moment later).
     Bytes receiveAll(int quietMs = 50, int firstMs = 200);
+    // Closes the far end for good, as a board switched off or an adapter
+    // pulled out does: the program's end of the line is then gone.
+    void hangUp();
 
 private:
     // One read of at most `capacity` bytes within `timeoutMs`; 0 when none came.

@@ -31,9 +31,16 @@ LinePeer::LinePeer() : line_(new Line)
 
 LinePeer::~LinePeer()
 {
-    if (line_->slaveHold >= 0) ::close(line_->slaveHold);
-    ::close(line_->master);
+    hangUp();
     delete line_;
+}
+
+void LinePeer::hangUp()
+{
+    if (line_->slaveHold >= 0) ::close(line_->slaveHold);
+    if (line_->master >= 0) ::close(line_->master);
+    line_->slaveHold = -1;
+    line_->master = -1;
 }
 
 void LinePeer::send(const Bytes& bytes)
