@@ -25,8 +25,8 @@ struct PortWake {
 };
 
 // Waits for bytes, for a debugger to come or go, or for a stop request, at
-// most `milliseconds` (-1: no limit).
-PortWake waitForBoardPort(BoardPort& port, int milliseconds);
+// most `microseconds` (-1: no limit).
+PortWake waitForBoardPort(BoardPort& port, long microseconds);
 // Takes the received bytes, 0 when none.
 int readBoardPort(BoardPort& port, uint8_t* bytes, int capacity);
 // Sends every byte, unless the debugger does not read them for a long while.

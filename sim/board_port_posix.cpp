@@ -74,9 +74,9 @@ void removeLink(const char* linkPath, const char* devicePath)
     if (std::strcmp(target, devicePath) == 0) unlink(linkPath);
 }
 
-timespec millisecondsTime(int milliseconds)
+timespec microsecondsTime(long microseconds)
 {
-    return timespec{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000};
+    return timespec{microseconds / 1000000, microseconds % 1000000 * 1000};
 }
 
 // Counts the opens and closes by others since the last look; true when a
@@ -156,12 +156,12 @@ void closeBoardPort(BoardPort* port)
 
 const char* boardPortPath(const BoardPort& port) { return port.terminalPath; }
 
-PortWake waitForBoardPort(BoardPort& port, int milliseconds)
+PortWake waitForBoardPort(BoardPort& port, long microseconds)
 {
-    const timespec limit = millisecondsTime(milliseconds);
+    const timespec limit = microsecondsTime(microseconds);
     pollfd watched[2] = {{port.master, POLLIN, 0}, {port.watch, POLLIN, 0}};
     const int ready =
-        ::ppoll(watched, port.watch >= 0 ? 2 : 1, milliseconds < 0 ? nullptr : &limit, &port.waitMask);
+        ::ppoll(watched, port.watch >= 0 ? 2 : 1, microseconds < 0 ? nullptr : &limit, &port.waitMask);
     PortWake wake{};
     wake.stopRequested = stopRequested != 0;
     if (ready <= 0) return wake;

@@ -93,9 +93,10 @@ void closeBoardPort(BoardPort* port)
 
 const char* boardPortPath(const BoardPort& port) { return port.name; }
 
-PortWake waitForBoardPort(BoardPort& port, int milliseconds)
+PortWake waitForBoardPort(BoardPort& port, long microseconds)
 {
-    const DWORD wait = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
+    // Whole milliseconds, rounded up, so that a wait never ends before its time.
+    const DWORD wait = microseconds < 0 ? INFINITE : static_cast<DWORD>((microseconds + 999) / 1000);
     PortWake wake{};
     if (!port.connected) {
         DWORD unused = 0;

@@ -10,16 +10,23 @@
 #include "sim/srecord_image.h"
 
 namespace {
+// The shorter of two waits in microseconds, -1 standing for none.
+long shorterWait(long a, long b) { return a < 0 ? b : b < 0 ? a : a < b ? a : b; }
+
 void serve(Board& board, SerialLine& line)
 {
     for (;;) {
         // A running program gets the time between bytes; a stopped one waits,
-        // but for the noise of a babbling line.
+        // but for the noise of a babbling line and the adapter's held bytes.
         const bool noisy = babbling(line);
-        const int wait = board.monitor.running ? 0 : noisy ? NoiseMilliseconds : -1;
-        const PortWake wake = waitForBoardPort(*line.port, wait);
+        const long wait = board.monitor.running ? 0 : noisy ? NoiseMicroseconds : -1;
+        const PortWake wake = waitForBoardPort(*line.port, shorterWait(wait, microsecondsToDelivery(line)));
         if (wake.stopRequested) return;
-        if (wake.lastClosed) monitorDropFrame(board);
+        if (wake.lastClosed) {
+            monitorDropFrame(board);
+            dropHeldBytes(line);
+        }
+        deliverDueBytes(line);
         if (wake.received) serveReceivedBytes(line, board);
         monitorRunSlice(board);
         sendReply(line, board);
@@ -55,7 +62,7 @@ int main(int argc, char** argv)
 
     line.port = openBoardPort(options.linkPath);
     if (line.port == nullptr) return 1;
-    resetSerialLine(line, options.paced, options.faults);
+    resetSerialLine(line, options.paced, options.adapterMilliseconds, options.faults);
     std::printf("%s\n", boardPortPath(*line.port));
     std::fflush(stdout);
 

@@ -1,11 +1,13 @@
 #include "sim/options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 constexpr char helpText[] =
-    "Usage: harnox-sim [--image FILE] [--link PATH] [--paced] [--fault SPEC]...\n"
+    "Usage: harnox-sim [--image FILE] [--link PATH] [--paced] [--adapter-latency MS]\n"
+    "                  [--fault SPEC]...\n"
     "\n"
     "A simulated board: a CPU12 with 64 KiB of paged flash, RAM and the serial\n"
     "monitor, served on a pseudo-terminal (a named pipe on Windows). The first\n"
@@ -18,6 +20,10 @@ constexpr char helpText[] =
     "  --link PATH   also make PATH a symbolic link to the device, removed at exit\n"
     "  --paced       take a real board's time: 115,200 baud 8N1 each way (86.8 us\n"
     "                a byte), 0.3 s a page erase, 30 us a programmed 16-bit word\n"
+    "  --adapter-latency MS\n"
+    "                deliver the board's bytes as a USB-serial adapter with a\n"
+    "                latency timer of MS milliseconds (1 to 255) does: held until\n"
+    "                62 have gathered or MS have passed since the first of them\n"
     "  --fault SPEC  inject a fault; may be given more than once:\n"
     "                  program:ADDR     the flash byte at ADDR programs wrong\n"
     "                                   (bit 0 inverted), so its write fails\n"
@@ -32,6 +38,8 @@ constexpr char helpText[] =
     "                decimal. Example: --fault program:C010 --fault error:B8=E5\n"
     "  --help        show this text\n";
 
+constexpr long LongestAdapterLatency = 255;
+
 bool takeValue(int argc, char** argv, int& index, const char*& value)
 {
     if (index + 1 >= argc) {
@@ -41,6 +49,20 @@ bool takeValue(int argc, char** argv, int& index, const char*& value)
     value = argv[++index];
     return true;
 }
+
+// A latency timer's milliseconds, as the common adapters take them: 1 to 255.
+bool parseLatency(const char* text, int& milliseconds)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > LongestAdapterLatency) {
+        std::fprintf(stderr, "harnox-sim: --adapter-latency \"%s\" is not a number of milliseconds from 1 to %ld\n",
+                     text, LongestAdapterLatency);
+        return false;
+    }
+    milliseconds = static_cast<int>(value);
+    return true;
+}
 } // namespace
 
 OptionsResult parseOptions(int argc, char** argv, SimOptions& options)
@@ -48,6 +70,7 @@ OptionsResult parseOptions(int argc, char** argv, SimOptions& options)
     options.imagePath = nullptr;
     options.linkPath = nullptr;
     options.paced = false;
+    options.adapterMilliseconds = 0;
     resetFaults(options.faults);
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -60,6 +83,10 @@ OptionsResult parseOptions(int argc, char** argv, SimOptions& options)
             options.paced = true;
         } else if (std::strcmp(argument, "--image") == 0) {
             if (!takeValue(argc, argv, i, options.imagePath)) return OptionsResult::Invalid;
+        } else if (std::strcmp(argument, "--adapter-latency") == 0) {
+            if (!takeValue(argc, argv, i, spec) || !parseLatency(spec, options.adapterMilliseconds)) {
+                return OptionsResult::Invalid;
+            }
         } else if (std::strcmp(argument, "--link") == 0) {
             if (!takeValue(argc, argv, i, options.linkPath)) return OptionsResult::Invalid;
         } else if (std::strcmp(argument, "--fault") == 0) {

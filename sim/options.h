@@ -7,6 +7,7 @@ struct SimOptions {
     const char* imagePath; // nullptr: flash left erased
     const char* linkPath;  // nullptr: no symbolic link
     bool paced;
+    int adapterMilliseconds; // 0: no adapter
     Faults faults;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // The line between the board's port and the monitor: paced to 115,200 baud
-// with --paced, and where the line faults (dropped bytes, silence, noise) happen.
+// with --paced, held as a USB-serial adapter holds it with --adapter-latency,
+// and where the line faults (dropped bytes, silence, noise) happen.
 
 #include <cstdint>
 
+#include "sim/adapter_latency.h"
 #include "sim/board_port.h"
 #include "sim/faults.h"
 #include "sim/monitor.h"
@@ -12,6 +14,8 @@
 struct SerialLine {
     BoardPort* port;
     bool paced;
+    bool adapted; // the board's bytes go to the host through `adapter`
+    AdapterLatency adapter;
     LineClock receiveClock;
     LineClock sendClock;
     uint32_t received;
@@ -22,9 +26,10 @@ struct SerialLine {
 };
 
 // How often a babbling line sends its noise.
-constexpr int NoiseMilliseconds = 1;
+constexpr long NoiseMicroseconds = 1000;
 
-void resetSerialLine(SerialLine& line, bool paced, const Faults& faults);
+// `adapterMilliseconds` 0: no adapter, the bytes go to the host as they leave the line.
+void resetSerialLine(SerialLine& line, bool paced, int adapterMilliseconds, const Faults& faults);
 // Takes what has arrived and hands it to the monitor byte by byte, sending
 // each answer before the next byte is looked at.
 void serveReceivedBytes(SerialLine& line, Board& board);
@@ -35,3 +40,9 @@ void sendReply(SerialLine& line, Board& board);
 bool babbling(const SerialLine& line);
 // One byte of noise, which starts no reply tail.
 void sendNoise(SerialLine& line);
+// The adapter's bytes that are due go to the host.
+void deliverDueBytes(SerialLine& line);
+// Microseconds until the adapter's held bytes are due, -1 when it holds none.
+long microsecondsToDelivery(const SerialLine& line);
+// What the adapter holds goes with a debugger that left.
+void dropHeldBytes(SerialLine& line);

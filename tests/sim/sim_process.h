@@ -17,6 +17,7 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     const std::string& devicePath() const { return devicePath_; }
+    int pid() const { return pid_; }
     bool started() const { return terminal_ >= 0; }
 
     void send(const Bytes& bytes);
