@@ -1,5 +1,6 @@
 // The serial link on Win32: a COM port through the comm API, or a named
-// pipe (the simulated board's), both opened for exclusive use.
+// pipe (the simulated board's), both opened for exclusive use and for
+// overlapped transfers.
 #include "link/serial_link.h"
 
 #include <cctype>
@@ -12,15 +13,16 @@
 struct SerialPort {
     HANDLE handle;
     bool pipe;
-    // A byte the wait took from the line before the parser asked for it.
-    bool held;
-    uint8_t heldByte;
-    // A pipe always has one overlapped read of one byte in flight, so that a
-    // wait can end the moment a byte arrives.
+    // One overlapped read of one byte is always in flight, so that a wait
+    // ends the moment a byte arrives; its event is the link's wait handle.
     bool readPending;
+    // The read in flight brought its byte, which the parser has not taken.
+    bool held;
     uint8_t readByte;
     OVERLAPPED readOverlap;
     OVERLAPPED writeOverlap;
+    // Empty while the line is there; why it went away once it did.
+    char goneReason[256];
 };
 
 namespace {
@@ -51,85 +53,108 @@ bool isPortName(const char* path)
     return true;
 }
 
-// Reads return at once with what the driver holds, possibly nothing.
-constexpr COMMTIMEOUTS NeverWait{MAXDWORD, 0, 0, 0, 0};
+// No time-outs: the read in flight waits for its one byte as long as it takes.
+constexpr COMMTIMEOUTS WaitForTheByte{0, 0, 0, 0, 0};
 
-void startPipeRead(SerialPort& port)
+bool isGone(const SerialPort& port) { return port.goneReason[0] != '\0'; }
+
+// The first reason found is the one kept.
+void markGone(SerialPort& port, DWORD error)
 {
-    const BOOL done = ReadFile(port.handle, &port.readByte, 1, nullptr, &port.readOverlap);
-    port.readPending = done || GetLastError() == ERROR_IO_PENDING;
+    if (!isGone(port)) std::snprintf(port.goneReason, sizeof port.goneReason, "%s", win32ErrorText(error));
 }
 
-// True when the pipe's read in flight brought its byte within `milliseconds`;
-// the byte is then held. A broken pipe leaves no read in flight.
-bool pipeByteArrived(SerialPort& port, DWORD milliseconds)
+// What a write fails with when the board's end closed (a pipe) or the
+// device was removed (a USB adapter pulled out).
+bool meansLineGone(DWORD error)
 {
-    if (!port.readPending) return false;
-    if (WaitForSingleObject(port.readOverlap.hEvent, milliseconds) != WAIT_OBJECT_0) return false;
+    switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED:
+    case ERROR_NO_DATA:
+    case ERROR_BAD_COMMAND:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_OPERATION_ABORTED:
+    case ERROR_GEN_FAILURE:
+    case ERROR_ACCESS_DENIED: return true;
+    default: return false;
+    }
+}
+
+// A read that cannot even be started, or that ends failing, means the line
+// is gone: the board's end closed or the device was removed.
+void startRead(SerialPort& port)
+{
+    port.readPending = ReadFile(port.handle, &port.readByte, 1, nullptr, &port.readOverlap) ||
+                       GetLastError() == ERROR_IO_PENDING;
+    if (!port.readPending) markGone(port, GetLastError());
+}
+
+// True when the read in flight has brought its byte, which is then held.
+bool byteArrived(SerialPort& port)
+{
+    if (port.held) return true;
+    if (!port.readPending || WaitForSingleObject(port.readOverlap.hEvent, 0) != WAIT_OBJECT_0) return false;
     DWORD count = 0;
     const BOOL done = GetOverlappedResult(port.handle, &port.readOverlap, &count, FALSE);
     port.readPending = false;
-    if (!done || count != 1) return false;
-    port.held = true;
-    port.heldByte = port.readByte;
-    return true;
-}
-
-// A read of at most one byte that waits at most `milliseconds` for it: with
-// both read intervals at MAXDWORD the driver returns as soon as one arrives.
-bool comByteArrived(SerialPort& port, DWORD milliseconds)
-{
-    COMMTIMEOUTS bounded{MAXDWORD, MAXDWORD, milliseconds, 0, 0};
-    if (!SetCommTimeouts(port.handle, &bounded)) {
-        Sleep(milliseconds);
+    if (!done) {
+        markGone(port, GetLastError());
         return false;
     }
-    DWORD count = 0;
-    if (ReadFile(port.handle, &port.heldByte, 1, &count, nullptr) && count == 1) port.held = true;
-    COMMTIMEOUTS neverWait = NeverWait;
-    SetCommTimeouts(port.handle, &neverWait);
+    port.held = count == 1;
+    // A read that ended with nothing (an empty message on a pipe): the next one.
+    if (!port.held) startRead(port);
     return port.held;
 }
 
-SerialLink openPipe(const char* path)
+// Bytes that came before the opening are not this job's replies.
+void dropWaitingInput(SerialPort& port)
 {
-    const HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    if (!port.pipe) {
+        PurgeComm(port.handle, PURGE_RXCLEAR | PURGE_RXABORT);
+        return;
+    }
+    DWORD waiting = 0;
+    while (PeekNamedPipe(port.handle, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+        uint8_t bytes[256];
+        DWORD count = 0;
+        const DWORD want = waiting < sizeof bytes ? waiting : static_cast<DWORD>(sizeof bytes);
+        if (!ReadFile(port.handle, bytes, want, nullptr, &port.readOverlap) && GetLastError() != ERROR_IO_PENDING) {
+            return;
+        }
+        if (!GetOverlappedResult(port.handle, &port.readOverlap, &count, TRUE)) return;
+    }
+}
+
+SerialLink openDevice(const char* device, bool pipe)
+{
+    // Share mode 0: a port another program holds is refused, never shared,
+    // and nothing is done to it.
+    const HANDLE handle = CreateFileA(device, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        rememberOpenError(error == ERROR_PIPE_BUSY ? "in use by another program" : "cannot open", error);
+        const bool inUse = pipe ? error == ERROR_PIPE_BUSY
+                                : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        rememberOpenError(inUse ? "in use by another program" : "cannot open", error);
         return InvalidSerialLink;
     }
     auto* port = new SerialPort{};
     port->handle = handle;
-    port->pipe = true;
+    port->pipe = pipe;
     port->readOverlap.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     port->writeOverlap.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    startPipeRead(*port);
-    return port;
-}
-
-SerialLink openPort(const char* device)
-{
-    // Share mode 0: a port another program holds is refused, never shared.
-    const HANDLE handle =
-        CreateFileA(device, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        rememberOpenError(error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION
-                              ? "in use by another program"
-                              : "cannot open",
-                          error);
-        return InvalidSerialLink;
+    if (!pipe) {
+        configureSerialPort(port, 115200);
+        COMMTIMEOUTS timeouts = WaitForTheByte;
+        if (!SetCommTimeouts(handle, &timeouts)) {
+            std::fputs("Failed in call to SetCommTimeouts\n", stdout);
+            std::fflush(stdout);
+        }
     }
-    auto* port = new SerialPort{};
-    port->handle = handle;
-    configureSerialPort(port, 115200);
-    COMMTIMEOUTS neverWait = NeverWait;
-    if (!SetCommTimeouts(handle, &neverWait)) {
-        std::fputs("Failed in call to SetCommTimeouts\n", stdout);
-        std::fflush(stdout);
-    }
+    dropWaitingInput(*port);
+    startRead(*port);
     return port;
 }
 } // namespace
@@ -147,11 +172,11 @@ SerialLink openSerialLink(char portCharacter) { return openSerialLinkAt(serialDe
 
 SerialLink openSerialLinkAt(const char* path)
 {
-    if (startsWithIgnoringCase(path, "\\\\.\\pipe\\")) return openPipe(path);
-    if (!isPortName(path)) return openPort(path);
+    if (startsWithIgnoringCase(path, "\\\\.\\pipe\\")) return openDevice(path, true);
+    if (!isPortName(path)) return openDevice(path, false);
     char device[64];
     std::snprintf(device, sizeof device, "\\\\.\\%s", path);
-    return openPort(device);
+    return openDevice(device, false);
 }
 
 void configureSerialPort(SerialLink link, int baudRate)
@@ -171,40 +196,41 @@ void configureSerialPort(SerialLink link, int baudRate)
     // Every byte value passes: a driver set to discard NUL bytes would drop
     // data bytes. DTR, RTS and the rest stay as the driver has them.
     settings.fNull = FALSE;
+    // The prompt ends every reply: the common USB-serial adapters' drivers
+    // send what they hold at once on their event character, not at their
+    // latency timer.
+    settings.EvtChar = '>';
     SetCommState(link->handle, &settings);
 }
 
 void closeSerialLink(SerialLink link)
 {
     if (link == InvalidSerialLink) return;
-    if (link->pipe) {
-        if (link->readPending) {
-            // The read in flight writes into the port: let it end first.
-            DWORD count = 0;
-            CancelIo(link->handle);
-            GetOverlappedResult(link->handle, &link->readOverlap, &count, TRUE);
-        }
-        CloseHandle(link->readOverlap.hEvent);
-        CloseHandle(link->writeOverlap.hEvent);
+    if (link->readPending) {
+        // The read in flight writes into the port: let it end first.
+        DWORD count = 0;
+        CancelIo(link->handle);
+        GetOverlappedResult(link->handle, &link->readOverlap, &count, TRUE);
     }
+    CloseHandle(link->readOverlap.hEvent);
+    CloseHandle(link->writeOverlap.hEvent);
     CloseHandle(link->handle);
     delete link;
 }
 
 int serialWrite(SerialLink link, const uint8_t* bytes, int count)
 {
-    if (link == InvalidSerialLink) return 0;
+    if (link == InvalidSerialLink || isGone(*link)) return 0;
     int written = 0;
     while (written < count) {
         DWORD n = 0;
         const DWORD want = static_cast<DWORD>(count - written);
-        if (link->pipe) {
-            if (!WriteFile(link->handle, bytes + written, want, nullptr, &link->writeOverlap) &&
-                GetLastError() != ERROR_IO_PENDING) {
-                break;
-            }
-            if (!GetOverlappedResult(link->handle, &link->writeOverlap, &n, TRUE)) break;
-        } else if (!WriteFile(link->handle, bytes + written, want, &n, nullptr)) {
+        const bool done = (WriteFile(link->handle, bytes + written, want, nullptr, &link->writeOverlap) ||
+                           GetLastError() == ERROR_IO_PENDING) &&
+                          GetOverlappedResult(link->handle, &link->writeOverlap, &n, TRUE);
+        if (!done) {
+            const DWORD error = GetLastError();
+            if (meansLineGone(error)) markGone(*link, error);
             break;
         }
         if (n == 0) break;
@@ -215,30 +241,28 @@ int serialWrite(SerialLink link, const uint8_t* bytes, int count)
 
 int serialReadByte(SerialLink link, uint8_t* destination)
 {
-    if (link == InvalidSerialLink) return 0;
-    if (link->held || (link->pipe && pipeByteArrived(*link, 0))) {
-        *destination = link->heldByte;
-        link->held = false;
-        if (link->pipe) startPipeRead(*link);
-        return 1;
-    }
-    if (link->pipe) return 0;
-    DWORD count = 0;
-    return ReadFile(link->handle, destination, 1, &count, nullptr) && count == 1 ? 1 : 0;
+    if (link == InvalidSerialLink || !byteArrived(*link)) return 0;
+    *destination = link->readByte;
+    link->held = false;
+    startRead(*link);
+    return 1;
 }
 
 bool serialWaitReadable(SerialLink link, int milliseconds)
 {
-    const DWORD wait = static_cast<DWORD>(milliseconds);
-    if (link == InvalidSerialLink) {
-        Sleep(wait);
-        return false;
-    }
-    if (link->held) return true;
-    if (link->pipe && !link->readPending) {
-        // The board has gone: still hold the full pause.
-        Sleep(wait);
-        return false;
-    }
-    return link->pipe ? pipeByteArrived(*link, wait) : comByteArrived(*link, wait);
+    if (link != InvalidSerialLink && (link->held || isGone(*link))) return link->held;
+    // Without a link the wait just passes its time.
+    const WaitHandle handle = serialWaitHandle(link);
+    if (waitForHandles(&handle, 1, milliseconds) < 0) return false;
+    return byteArrived(*link);
+}
+
+WaitHandle serialWaitHandle(SerialLink link)
+{
+    return link != InvalidSerialLink ? reinterpret_cast<WaitHandle>(link->readOverlap.hEvent) : NoWaitHandle;
+}
+
+const char* serialLineGone(SerialLink link)
+{
+    return link != InvalidSerialLink && isGone(*link) ? link->goneReason : nullptr;
 }

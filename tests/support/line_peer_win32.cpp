@@ -106,6 +106,14 @@ LinePeer::~LinePeer()
     delete line_;
 }
 
+void LinePeer::hangUp()
+{
+    finishEarlySend(*line_);
+    CancelIoEx(line_->pipe, nullptr);
+    DisconnectNamedPipe(line_->pipe);
+    line_->connected = false;
+}
+
 void LinePeer::send(const Bytes& bytes)
 {
     finishEarlySend(*line_);
