@@ -15,23 +15,20 @@
 #include "flash/program_file.h"
 #include "link/frames.h"
 #include "platform/files.h"
+#include "platform/interruption.h"
 
 namespace {
 constexpr int TailBytes = 3;
 // Twenty-one reads with their tails.
 constexpr int UploadReplyBytes = UploadBytes + 21 * TailBytes;
 
-// Programming shows its bar from the first programming frame on, after any
-// erase; the erase names each page as it begins.
-void showFlashProgress(Job& job)
+// Programming shows its bar from its first frame on, after any erase; the
+// erase names each page as it begins. The sequences tell every step.
+void showFlashProgress(Job& job, const FlashProgress& progress)
 {
-    const FlashProgress progress = flashProgress(job.target);
     if (progress.job == nullptr) return;
-    const std::string_view running = progress.job;
-    if (running == "erasing") {
-        const uint8_t page = selectedPage(job.target.frames);
-        if (page != job.pageNamed && !job.options.quiet) std::fprintf(stderr, "erasing page %02X\n", page);
-        job.pageNamed = page;
+    if (std::string_view(progress.job) == "erasing") {
+        if (!job.options.quiet) std::fprintf(stderr, "erasing page %02X\n", progress.page);
         return;
     }
     if (job.progress.label == nullptr) {
@@ -39,6 +36,28 @@ void showFlashProgress(Job& job)
                       progress.total);
     }
     updateProgress(job.progress, progress.done);
+}
+
+void followFlashProgress(Job& job)
+{
+    job.target.progressReceiver = [&job](const FlashProgress& progress) { showFlashProgress(job, progress); };
+}
+
+// An interrupted erase or programming leaves the board's flash as far as it came.
+void sayHowFarFlashCame(Job& job)
+{
+    const FlashProgress progress = flashProgress(job.target);
+    if (interruptionSignal() == 0 || progress.job == nullptr) return;
+    const std::string_view running = progress.job;
+    if (running == "erasing") {
+        failOnTarget(job, "interrupted while erasing page %02X; the board's flash is now partly erased",
+                     progress.page);
+    } else if (running == "programming") {
+        failOnTarget(job,
+                     "interrupted while programming: %ld of %ld bytes written; the board's flash is now partly "
+                     "written",
+                     progress.done, progress.total);
+    }
 }
 
 // The page register's region of each page the walk programs, in address order.
@@ -134,7 +153,7 @@ int failedSequence(Job& job)
 int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
 {
     const WaitEnd end = runCommand(job, command, UntilOutcome, what);
-    if (end == WaitEnd::TimedOut) return ExitTargetFailed;
+    if (end == WaitEnd::Failed) return ExitTargetFailed;
     if (job.outcome.kind != OutcomeKind::Done) return failedSequence(job);
     return ExitSuccess;
 }
@@ -154,14 +173,14 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
     }
     return withTarget(options, [&](Job& job) {
         job.target.flashImage = *checked;
-        job.onPass = showFlashProgress;
+        followFlashProgress(job);
         const int status = runFlashSequence(job, erase ? eraseAndProgramImage : programImage,
                                             "the replies to the programming frames");
-        job.onPass = nullptr;
         if (job.progress.label != nullptr) {
             if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
             finishProgress(job.progress);
         }
+        sayHowFarFlashCame(job);
         if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
             verifyRefusedBlock(job, path);
         }
@@ -179,7 +198,7 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
 int eraseJob(const JobOptions& options, EraseKind kind)
 {
     return withTarget(options, [&](Job& job) {
-        job.onPass = showFlashProgress;
+        followFlashProgress(job);
         int status = ExitSuccess;
         switch (kind) {
         case EraseKind::ProgramPages:
@@ -195,6 +214,7 @@ int eraseJob(const JobOptions& options, EraseKind kind)
             break;
         }
         }
+        sayHowFarFlashCame(job);
         constexpr const char* erased[] = {"pages 3C, 3E and 3F erased", "parameter block (page 3D) erased",
                                           "all flash but the monitor erased"};
         if (status == ExitSuccess) std::printf("%s\n", erased[static_cast<int>(kind)]);
@@ -212,10 +232,9 @@ int uploadJob(const JobOptions& options, const std::string& path)
     return withTarget(options, [&](Job& job) {
         job.target.uploadFileName = path.c_str();
         startProgress(job.progress, progressStyleFor(stderr, options.quiet), stderr, "uploading", UploadBytes);
-        job.onPass = showFlashProgress;
+        followFlashProgress(job);
         const WaitEnd end = runCommand(job, uploadMonitor, UploadReplyBytes, "the monitor's memory F800-FFFF");
-        job.onPass = nullptr;
-        if (end == WaitEnd::TimedOut) return ExitTargetFailed;
+        if (end == WaitEnd::Failed) return ExitTargetFailed;
         const bool written = end == WaitEnd::Complete;
         if (!written && job.outcome.kind != OutcomeKind::FileFault) return failedSequence(job);
         updateProgress(job.progress, UploadBytes);

@@ -9,25 +9,40 @@
 #include "link/reply_parser.h"
 #include "link/serial_link.h"
 #include "link/timed_steps.h"
+#include "platform/event_wait.h"
+#include "platform/interruption.h"
 
 namespace {
-constexpr int PassMilliseconds = 50;
 // What a reply may take beyond the time-out: the line time of the longest
 // one (a block read of 100 bytes and its tail) at 115,200 baud and 10 bits a
 // byte, twice over for a slow adapter.
 constexpr double LongestReplySeconds = 2.0 * (DataBlockSize + 3) * 10 / 115200;
+constexpr uint8_t StatusRunning = 0x01;
+// One wait sleeps at most this long, however long the time-out.
+constexpr int LongestWaitMilliseconds = 60000;
 
 bool isTailStart(uint8_t code) { return code == ReplyTail::NoError || isErrorCode(code); }
 
-bool lastBytesAreTail(const Job& job)
+bool isTail(const uint8_t* bytes) { return isTailStart(bytes[0]) && bytes[2] == ReplyTail::Prompt; }
+
+bool lastBytesAreTail(const Job& job) { return isTail(job.lastBytes); }
+
+// With a tail in lastBytes: the answer that brings the line in step, a byte
+// and a tail right behind another tail, or the board's refusal, an error tail.
+bool inStep(const Job& job)
 {
-    return isTailStart(job.lastBytes[0]) && job.lastBytes[2] == ReplyTail::Prompt;
+    if (job.replyBytes >= 3 && isErrorCode(job.lastBytes[0])) return true;
+    return job.replyBytes >= 4 && isTail(job.precedingBytes);
 }
 
 bool settled(const Job& job, int minimumBytes)
 {
-    return job.replyBytes >= minimumBytes && job.target.targetState.replyState == ReplyState::Idle &&
-           job.target.replyCount == 0 && lastBytesAreTail(job);
+    if (job.target.targetState.replyState != ReplyState::Idle || job.target.replyCount != 0 ||
+        !lastBytesAreTail(job)) {
+        return false;
+    }
+    if (job.awaitingStep) return inStep(job);
+    return job.replyBytes >= minimumBytes;
 }
 
 // A wait for a flash sequence ends with its outcome; any wait ends with an
@@ -55,6 +70,8 @@ void beginWait(Job& job)
 void record(Job& job, uint8_t byte)
 {
     if (job.replyBytes < 2) job.firstBytes[job.replyBytes] = byte;
+    for (int i = 0; i < 3; ++i) job.precedingBytes[i] = job.precedingBytes[i + 1];
+    job.precedingBytes[3] = job.lastBytes[0];
     job.lastBytes[0] = job.lastBytes[1];
     job.lastBytes[1] = job.lastBytes[2];
     job.lastBytes[2] = byte;
@@ -63,7 +80,6 @@ void record(Job& job, uint8_t byte)
         job.firstErrorCode = job.lastBytes[0];
     }
 }
-
 // What the parser was in the middle of, for the time-out message.
 void describeTransaction(Job& job, char* text, int size)
 {
@@ -92,8 +108,6 @@ void describeTransaction(Job& job, char* text, int size)
     }
 }
 
-void sendWakeUpByte(FlashTarget& target) { sendFrame(target, WakeUpByte); }
-
 void reportSilence(Job& job, const char* awaited)
 {
     char transaction[64];
@@ -116,18 +130,29 @@ void reportEndlessReply(Job& job, const char* awaited, double limit)
                  transaction, job.replyBytes);
 }
 
-// Ends at the time-out of silence, and also when the reply to the last frame
-// sent (or the wait's own reply) has not completed within the time-out and
-// its line time, however many bytes came meanwhile.
+void reportLineGone(const Job& job, const char* reason)
+{
+    std::fprintf(stderr, "harnox: the serial line went away (%s: %s)\n", job.device.c_str(), reason);
+}
+
+// Sleeps in one wait over the link and the interruption until a byte, the
+// next due step or the time-out. Ends at the time-out of silence, and also
+// when the reply to the last frame sent (or the wait's own reply) has not
+// completed within the time-out and its line time, however many bytes came
+// meanwhile. An interruption ends it at the next byte, before that byte or
+// a due step can send anything.
 WaitEnd await(Job& job, int minimumBytes, const char* awaited)
 {
     const double replyLimit = job.options.timeoutSeconds + LongestReplySeconds;
     double lastByteSeconds = steadySeconds();
     double replyStartSeconds = lastByteSeconds;
     uint32_t framesSent = job.target.framesSent;
+    const WaitHandle handles[] = {serialWaitHandle(job.target.serialLink), interruptionWaitHandle()};
     for (;;) {
+        if (interruptionSignal() != 0) return WaitEnd::Failed;
         runDueSteps(job.target);
         for (;;) {
+            if (interruptionSignal() != 0) return WaitEnd::Failed;
             const int byte = takeReplyByte(job.target);
             if (byte < 0) break;
             record(job, static_cast<uint8_t>(byte));
@@ -140,26 +165,54 @@ WaitEnd await(Job& job, int minimumBytes, const char* awaited)
             if (settled(job, minimumBytes)) return WaitEnd::Complete;
             if (lastByteSeconds - replyStartSeconds >= replyLimit) {
                 reportEndlessReply(job, awaited, replyLimit);
-                return WaitEnd::TimedOut;
+                return WaitEnd::Failed;
             }
         }
         // A command can end its sequence at once, before anything came back.
         if (job.outcomeArrived) return WaitEnd::Outcome;
-        if (job.onPass != nullptr) job.onPass(job);
+        if (const char* reason = serialLineGone(job.target.serialLink)) {
+            reportLineGone(job, reason);
+            return WaitEnd::Failed;
+        }
         const double now = steadySeconds();
-        if (now - lastByteSeconds >= job.options.timeoutSeconds) {
+        const double silenceLeft = job.options.timeoutSeconds - (now - lastByteSeconds);
+        const double replyLeft = replyLimit - (now - replyStartSeconds);
+        if (silenceLeft <= 0) {
             reportSilence(job, awaited);
-            return WaitEnd::TimedOut;
+            return WaitEnd::Failed;
         }
-        if (now - replyStartSeconds >= replyLimit) {
+        if (replyLeft <= 0) {
             reportEndlessReply(job, awaited, replyLimit);
-            return WaitEnd::TimedOut;
+            return WaitEnd::Failed;
         }
-        const double silent = now - lastByteSeconds;
-        const double left = job.options.timeoutSeconds - silent;
-        const int pass = left * 1000 < PassMilliseconds ? static_cast<int>(left * 1000) + 1 : PassMilliseconds;
-        serialWaitReadable(job.target.serialLink, millisecondsToNextStep(job.target, pass));
+        // Rounded up, so that the wait ends past the limit, not just before it.
+        const double left = (silenceLeft < replyLeft ? silenceLeft : replyLeft) * 1000 + 1;
+        const int limit = left < LongestWaitMilliseconds ? static_cast<int>(left) : LongestWaitMilliseconds;
+        waitForHandles(handles, 2, millisecondsToNextStep(job.target, limit));
     }
+}
+
+void sendWakeUpByte(FlashTarget& target) { sendFrame(target, WakeUpByte); }
+
+void readPageRegister(FlashTarget& target) { sendFrame(target, ReadPageFrame); }
+
+// The first tail after the wake-up may be the late reply of an earlier job
+// (an erase the board was still finishing when that job was interrupted),
+// which reads just as the wake-up's own answer does. A stopped board is then
+// asked for its page register: the byte and tail of that answer come right
+// behind the wake-up's tail, and what came before them is dropped. A running
+// program refuses the read with an error tail, which serves as well.
+int bringLineInStep(Job& job)
+{
+    if (runCommand(job, sendWakeUpByte, 3, "the monitor's answer to the wake-up byte") != WaitEnd::Complete) {
+        return ExitTargetFailed;
+    }
+    job.wakeUpStatus = job.lastBytes[1];
+    if (job.wakeUpStatus == StatusRunning) return ExitSuccess;
+    job.awaitingStep = true;
+    const WaitEnd end = runCommand(job, readPageRegister, 4, "the monitor's answer to the read of the page register");
+    job.awaitingStep = false;
+    return end == WaitEnd::Complete ? ExitSuccess : ExitTargetFailed;
 }
 } // namespace
 
@@ -175,8 +228,8 @@ void failOnTarget(const Job& job, const char* format, ...)
 
 int startJob(Job& job)
 {
+    catchInterruptions();
     installPlatform(&job.platform);
-    job.onPass = nullptr;
     job.target.outcomeReceiver = [&job](const Outcome& outcome) { receiveOutcome(job, outcome); };
     if (job.options.simulate) {
         std::string error;
@@ -193,11 +246,7 @@ int startJob(Job& job)
         std::fprintf(stderr, "harnox: %s: %s\n", job.device.c_str(), serialOpenError());
         return ExitUsage;
     }
-    if (runCommand(job, sendWakeUpByte, 3, "the monitor's answer to the wake-up byte") != WaitEnd::Complete) {
-        return ExitTargetFailed;
-    }
-    job.wakeUpStatus = job.lastBytes[1];
-    return ExitSuccess;
+    return bringLineInStep(job);
 }
 
 void endJob(Job& job)
@@ -214,6 +263,11 @@ int withTarget(const JobOptions& options, const std::function<int(Job&)>& body)
     int status = startJob(*job);
     if (status == ExitSuccess) status = body(*job);
     endJob(*job);
+    // A job that came to its end keeps its status, however late a signal came.
+    if (status != ExitSuccess && interruptionSignal() != 0) {
+        std::fprintf(stderr, "harnox: interrupted\n");
+        return exitStatusOfInterruption(interruptionSignal());
+    }
     return status;
 }
 
@@ -221,6 +275,7 @@ WaitEnd runCommand(Job& job, const std::function<void(FlashTarget&)>& command, i
                    const char* awaited)
 {
     beginWait(job);
+    if (interruptionSignal() != 0) return WaitEnd::Failed;
     job.awaitingOutcome = minimumBytes == UntilOutcome;
     command(job.target);
     return await(job, minimumBytes, awaited);

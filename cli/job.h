@@ -1,8 +1,9 @@
 #pragma once
 // One command-line job on the target: the serial link opened on a device (or
-// on a simulated board), the monitor woken up, then waits that drive the
-// reply parser pass after pass until the reply that is due is complete, an
-// outcome ends it, or the target falls silent.
+// on a simulated board), the monitor woken up and the line brought in step,
+// then waits that sleep until a byte, a due timed step, an interruption or
+// the time-out, and drive the reply parser until the reply that is due is
+// complete, an outcome ends it, the target falls silent or the line goes away.
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@ struct Job {
     int replyBytes;
     uint8_t firstBytes[2];
     uint8_t lastBytes[3];
+    // The four bytes that came before lastBytes.
+    uint8_t precedingBytes[4];
     // Stop sequences completed in all, and before the current wait began.
     int stopSequences;
     int stopSequencesBefore;
@@ -41,32 +44,35 @@ struct Job {
     uint8_t firstErrorCode;
     // The current wait is for the outcome of a flash sequence.
     bool awaitingOutcome;
+    // The current wait is for the answer that brings the line in step.
+    bool awaitingStep;
     // The outcome that ended the current wait, when one did.
     bool outcomeArrived;
     Outcome outcome;
     // The status of the wake-up's reply tail: 0x01 while a program runs.
     uint8_t wakeUpStatus;
-    // The page an erase was last said to be at, 0 before the first.
-    uint8_t pageNamed;
-    // Called once a pass while a wait runs, for progress; may be null.
-    void (*onPass)(Job& job);
     ProgressMeter progress;
 };
 
 enum class WaitEnd : uint8_t {
     Complete, // the reply is in and the parser is back in Idle with nothing held
     Outcome,  // an outcome ended the wait: job.outcome says which
-    TimedOut, // the target sent nothing for the time-out; the message is out
+    // The job cannot go on: the target fell silent or babbled, or the line
+    // went away (the message is out), or an interruption came
+    // (interruptionSignal() says which; nothing more was sent).
+    Failed,
 };
 
-// Installs the console platform, opens the port (starting the simulated
-// board first with --simulate) and wakes the monitor. Returns ExitSuccess, or
-// the exit status after a message.
+// Catches interruptions, installs the console platform, opens the port
+// (starting the simulated board first with --simulate), wakes the monitor
+// and brings the line in step. Returns ExitSuccess, or the exit status after
+// a message.
 int startJob(Job& job);
-// Stops the simulated board, when there is one.
+// Closes the port and stops the simulated board, when there is one.
 void endJob(Job& job);
 // Starts a job with `options`, runs `body` on it when the target answered,
-// and ends it; returns the exit status.
+// and ends it; returns the exit status. A job that an interruption cut short
+// says "interrupted" last and exits with the signal's status.
 int withTarget(const JobOptions& options, const std::function<int(Job&)>& body);
 
 // A wait that only the outcome of a flash sequence ends.
@@ -76,7 +82,8 @@ constexpr int UntilOutcome = 0x7FFFFFFF;
 // target state), then waits until at least `minimumBytes` bytes came back,
 // the parser is in Idle with nothing held, and the last three bytes were a
 // reply tail. An outcome other than done ends the wait at once. `awaited`
-// says what is due ("the register block"), for the time-out message.
+// says what is due ("the register block"), for the time-out message. After
+// an interruption nothing is sent: the wait fails at once.
 WaitEnd runCommand(Job& job, const std::function<void(FlashTarget&)>& command, int minimumBytes,
                    const char* awaited);
 

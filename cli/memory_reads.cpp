@@ -13,7 +13,7 @@ constexpr int TailBytes = 3;
 
 bool replyAccepted(Job& job, WaitEnd end, const char* what)
 {
-    if (end == WaitEnd::TimedOut) return false;
+    if (end == WaitEnd::Failed) return false;
     if (end == WaitEnd::Outcome) {
         failOnTarget(job, "%s was cut short: a flash sequence ended meanwhile", what);
         return false;

@@ -1,6 +1,7 @@
 #include "flash/erase_sequences.h"
 
 #include "flash/flash_pages.h"
+#include "flash/flash_progress.h"
 #include "flash/flash_target.h"
 #include "flash/programming.h"
 #include "link/frames.h"
@@ -26,11 +27,18 @@ void sendEraseFrame(FlashTarget& target, const uint8_t* frame, int length, Reply
     scheduleStep(target, EraseReplyLimitMilliseconds, eraseTimedOut);
 }
 
-void selectPage(FlashTarget& target, uint8_t page, ReplyState state)
+// The erase of `page` begins with its selection.
+void selectPageToErase(FlashTarget& target, uint8_t page, ReplyState next)
 {
     selectedPage(target.frames) = page;
+    sendEraseFrame(target, target.frames.PageSelectFrame, sizeof target.frames.PageSelectFrame, next);
+    tellFlashProgress(target);
+}
+
+void selectPage(FlashTarget& target, uint8_t page, ReplyState state)
+{
     armReplyState(target, state);
-    sendEraseFrame(target, target.frames.PageSelectFrame, sizeof target.frames.PageSelectFrame, state);
+    selectPageToErase(target, page, state);
 }
 
 void eraseSelectedPage(FlashTarget& target, ReplyState next)
@@ -64,9 +72,7 @@ void advanceProgramErase(FlashTarget& target)
     uint8_t& page = selectedPage(target.frames);
     for (int i = 0; i + 1 < ProgramPageCount; ++i) {
         if (page == programPageOrder[i]) {
-            page = programPageOrder[i + 1];
-            sendEraseFrame(target, target.frames.PageSelectFrame, sizeof target.frames.PageSelectFrame,
-                           ReplyState::EraseIssue);
+            selectPageToErase(target, programPageOrder[i + 1], ReplyState::EraseIssue);
             return;
         }
     }

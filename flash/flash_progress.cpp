@@ -12,23 +12,23 @@ FlashProgress programmingProgress(const FlashTarget& target)
     const int sent = block[1] << 8 | block[2];
     const int cursor = target.flashImage.programmingCursor;
     return {"programming", presentCellsBelow(target, sent < cursor ? sent : cursor),
-            presentCellsBelow(target, FlashCellCount)};
+            presentCellsBelow(target, FlashCellCount), 0};
 }
 
 // The pages before the one selected are erased.
 FlashProgress eraseProgress(const FlashTarget& target, bool programPages)
 {
-    if (!programPages) return {"erasing", 0, 1};
     const uint8_t page = target.frames.PageSelectFrame[3];
+    if (!programPages) return {"erasing", 0, 1, page};
     const long done = page == WindowFlashPage ? 0 : page == LowFlashPage ? 1 : 2;
-    return {"erasing", done, 3};
+    return {"erasing", done, 3, page};
 }
 
 FlashProgress uploadProgress(const FlashTarget& target)
 {
     const uint8_t* address = target.targetState.dumpAddress;
     const long read = (address[0] << 8 | address[1]) - UploadStart;
-    return {"uploading", read < 0 ? 0 : read > UploadBytes ? UploadBytes : read, UploadBytes};
+    return {"uploading", read < 0 ? 0 : read > UploadBytes ? UploadBytes : read, UploadBytes, 0};
 }
 } // namespace
 
@@ -55,6 +55,11 @@ FlashProgress flashProgress(const FlashTarget& target)
     case ReplyState::UploadTail:
         return uploadProgress(target);
     default:
-        return {nullptr, 0, 0};
+        return {nullptr, 0, 0, 0};
     }
+}
+
+void tellFlashProgress(const FlashTarget& target)
+{
+    if (target.progressReceiver) target.progressReceiver(flashProgress(target));
 }

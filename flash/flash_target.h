@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "flash/flash_image.h"
+#include "flash/flash_progress.h"
 #include "flash/monitor_upload.h"
 #include "flash/program_file.h"
 #include "link/target.h"
@@ -21,6 +22,8 @@ struct FlashTarget : Target {
     const char* uploadFileName = "Monitor.bin";
     // Why the program file was last refused, for the LoadFile outcome's words.
     ProgramFileError programFileError;
+    // Told of each step of the flash sequences; unset, nobody is.
+    FlashProgressReceiver progressReceiver;
 
     // With the erase, programming and upload states registered.
     FlashTarget();

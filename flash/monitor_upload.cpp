@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "flash/flash_progress.h"
 #include "flash/flash_target.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
@@ -151,6 +152,7 @@ int32_t takeBlockByte(FlashTarget& target, uint8_t byte)
     }
     ts.dumpCount = 0;
     sendFrame(target, target.frames.ReadBlockFrame);
+    tellFlashProgress(target);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "flash/flash_image.h"
 #include "flash/flash_pages.h"
+#include "flash/flash_progress.h"
 #include "flash/flash_target.h"
 #include "link/frames.h"
 #include "link/reply_handlers.h"
@@ -76,7 +77,9 @@ void continueProgramming(FlashTarget& target)
 {
     if (sendNextProgrammingFrame(target) == 0) {
         endFlashTransaction(target, {Transaction::Programming, OutcomeKind::Done});
+        return;
     }
+    tellFlashProgress(target);
 }
 
 void registerProgrammingState(FlashTarget& target) { registerReplyStates(target, programmingStates); }

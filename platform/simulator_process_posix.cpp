@@ -53,6 +53,8 @@ bool startSimulator(SimulatorProcess& simulator, const char* const* extraArgumen
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = std::strerror(errno);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
         return false;
     }
     if (pid == 0) {
@@ -60,9 +62,15 @@ bool startSimulator(SimulatorProcess& simulator, const char* const* extraArgumen
         // The board ends with us, however we end.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 #endif
-        ::dup2(pipeFds[1], STDOUT_FILENO);
+        // A process group of its own: the terminal's Ctrl-C reaches us
+        // alone, and we stop the board once the job has ended.
+        ::setpgid(0, 0);
         ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
+        // Our standard output may have been closed, so that the pipe got its number.
+        if (pipeFds[1] != STDOUT_FILENO) {
+            ::dup2(pipeFds[1], STDOUT_FILENO);
+            ::close(pipeFds[1]);
+        }
         ::execv(path.c_str(), argv.data());
         ::_exit(127);
     }
@@ -83,7 +91,8 @@ void stopSimulator(SimulatorProcess& simulator)
 {
     if (simulator.child == nullptr) return;
     ::kill(simulator.child->pid, SIGTERM);
-    ::waitpid(simulator.child->pid, nullptr, 0);
+    while (::waitpid(simulator.child->pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
     ::close(simulator.child->outputFd);
     delete simulator.child;
     simulator.child = nullptr;

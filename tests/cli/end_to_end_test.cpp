@@ -176,8 +176,9 @@ TEST(CommandLine, EraseEachWayAndAnEraseError)
         {{"--fault", "error:B8=E5"}, {"erase", "--parameter-block"}, 1,
          "the board answered the erase of page 3D with error E5"},
         {{"--fault", "error:B6"}, {"erase", "--all"}, 1, "the board answered the erase of all flash with error E9"},
-        // The board falls silent once it has taken the erase of page 3E.
-        {{"--fault", "silence:40"}, {"erase"}, 1, "the board did not finish the erase of page 3E in time"},
+        // The board falls silent once it has taken the erase of page 3E: 37
+        // bytes of the wake-up and the page register's read, 7 of the erase.
+        {{"--fault", "silence:44"}, {"erase"}, 1, "the board did not finish the erase of page 3E in time"},
     });
 }
 
@@ -233,9 +234,10 @@ TEST(CommandLine, AFailedUploadLeavesTheOldFileAlone)
         std::string message;
     } cases[] = {
         {{"--fault", "silence:1000"}, 1, "no answer for 0.5 s while waiting for the monitor's memory F800-FFFF"},
-        // 33 bytes of the wake-up, 20 blocks and their tails, the short block:
-        // the last tail's first byte comes, and nothing after it.
-        {{"--fault", "silence:2142"}, 1, "no answer for 0.5 s while waiting for the monitor's memory F800-FFFF"},
+        // 37 bytes of the wake-up and the page register's read, 20 blocks and
+        // their tails, the short block: the last tail's first byte comes, and
+        // nothing after it.
+        {{"--fault", "silence:2146"}, 1, "no answer for 0.5 s while waiting for the monitor's memory F800-FFFF"},
         // Noise read as data, until a tail is due.
         {{"--fault", "babble:1000"}, 1, "instead of E0 00 3E. The upload stopped"},
         {{"--fault", "drop:50"}, 1, ""},

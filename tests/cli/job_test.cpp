@@ -1,8 +1,10 @@
 // The job runner and the console platform against a scripted monitor on a
-// pseudo-terminal: the replies are queued on the line before the job asks.
+// pseudo-terminal: the replies are queued on the line before the job asks
+// (the wake-up's once it came: the port's input is flushed at its opening).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "cli/exit_status.h"
@@ -16,6 +18,8 @@
 
 namespace {
 const char* Registers = "3F 80 40 93 00 11 00 22 12 34 D0";
+// A stopped board's answer to the read of the page register that follows the wake-up.
+const char* PageRegisterAnswer = " 3C E0 00 3E";
 
 // A job on a monitor of its own, with the records at their start values.
 class ScriptedMonitorJob {
@@ -27,16 +31,31 @@ public:
     }
     ~ScriptedMonitorJob() { closeSerialLink(job.target.serialLink); }
 
-    // Queues the monitor's replies, then starts the job.
+    // Starts the job; once its wake-up byte came, queues the monitor's replies
+    // and, after any, the page register's.
     int start(const char* replies)
     {
-        peer.send(hexBytes(replies));
-        return startJob(job);
+        const std::string queued = replies[0] != '\0' ? std::string(replies) + PageRegisterAnswer : "";
+        std::thread monitor([this, queued] {
+            wakeUp = peer.receive(1, 5000);
+            peer.send(hexBytes(queued.c_str()));
+        });
+        const int status = startJob(job);
+        monitor.join();
+        return status;
     }
-    std::string sent() { return hexString(peer.receiveAll(30)); }
+    std::string sent()
+    {
+        Bytes all = wakeUp;
+        wakeUp.clear();
+        const Bytes rest = peer.receiveAll(30);
+        all.insert(all.end(), rest.begin(), rest.end());
+        return hexString(all);
+    }
 
     LinePeer peer;
     Job job{};
+    Bytes wakeUp; // what the monitor took before answering
 };
 
 class JobRunner : public ::testing::Test {
@@ -47,7 +66,7 @@ protected:
 TEST_F(JobRunner, WakesTheMonitorThenReadsTheRegisters)
 {
     ASSERT_EQ(m_.start("E0 00 3E"), ExitSuccess);
-    EXPECT_EQ(m_.sent(), "0D");
+    EXPECT_EQ(m_.sent(), "0D A1 00 30");
     m_.peer.send(hexBytes((std::string(Registers) + " E0 00 3E").c_str()));
     testing::internal::CaptureStdout();
     EXPECT_EQ(registersJob(m_.job), ExitSuccess);
@@ -67,18 +86,16 @@ TEST_F(JobRunner, AWaitLastsToTheEndOfTheStopSequence)
 {
     const std::string replies = std::string("E0 0C 3E ") + Registers + " E0 00 3E 3E E0 00 3E 86 E0 00 3E 12 E0 00 3E";
     ASSERT_EQ(m_.start(replies.c_str()), ExitSuccess);
-    EXPECT_EQ(m_.sent(), "0D A9 A1 00 30 A1 40 93 A1 40 94");
+    EXPECT_EQ(m_.sent(), "0D A9 A1 00 30 A1 40 93 A1 40 94 A1 00 30");
     EXPECT_EQ(m_.job.stopSequences, 1);
     EXPECT_STREQ(m_.job.target.pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
 
-    std::string block;
-    for (int i = 0; i < 100; ++i) block += i == 0 ? "48" : " 69";
-    m_.peer.send(hexBytes((block + " E0 00 3E").c_str()));
+    m_.peer.send(hexBytes("48 69 69 E0 00 3E"));
     testing::internal::CaptureStdout();
     EXPECT_EQ(dumpJob(m_.job, 0x2000, 3), ExitSuccess);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "2000  48 69 69                                         Hii\n");
-    EXPECT_EQ(m_.sent(), "A7 20 00 63");
+    EXPECT_EQ(m_.sent(), "A7 20 00 02");
 }
 
 TEST_F(JobRunner, SilenceEndsTheWaitWithWhatWasDue)
