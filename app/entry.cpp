@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/main_loop.h"
 #include "app/main_window_proc.h"
@@ -49,15 +50,16 @@ int harnoxEntry(const char* devicePath, const char* symbolsPath)
     platform().showMainWindow();
     symbols = loadSymbols(symbolsPath);
 
-    target->serialLink = devicePath != nullptr ? openSerialLinkAt(devicePath) : openSerialLink('1');
+    // Kept for the loop, which opens it again after the line went away.
+    const std::string device = devicePath != nullptr ? devicePath : serialDevicePath('1');
+    target->serialLink = openSerialLinkAt(device.c_str());
     if (target->serialLink == InvalidSerialLink) {
-        std::fprintf(stderr, "harnox: %s: %s\n",
-                     devicePath != nullptr ? devicePath : serialDevicePath('1'), serialOpenError());
+        std::fprintf(stderr, "harnox: %s: %s\n", device.c_str(), serialOpenError());
         platform().runDialog(DialogPortError, noticeDialogProc);
         return 0;
     }
     sendFrame(*target, WakeUpByte);
-    runMainLoop(*target);
+    runMainLoop(*target, device.c_str());
     closeSerialLink(target->serialLink);
     return 0;
 }

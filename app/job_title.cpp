@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "flash/flash_progress.h"
+#include "flash/flash_target.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
@@ -11,13 +12,18 @@ void showJobInTitle(const FlashTarget& target)
 {
     char name[100];
     loadResourceString(StringAppTitle, name, sizeof name);
+    char title[160];
+    if (target.serialLink == InvalidSerialLink) {
+        std::snprintf(title, sizeof title, "%s - no line", name);
+        platform().setWindowTitle(title);
+        return;
+    }
     const FlashProgress progress = flashProgress(target);
     if (progress.job == nullptr) {
         platform().setWindowTitle(name);
         return;
     }
     const long percent = progress.total > 0 ? progress.done * 100 / progress.total : 100;
-    char title[160];
     std::snprintf(title, sizeof title, "%s - %s %ld %%", name, progress.job, percent);
     platform().setWindowTitle(title);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The window's title says which flash job runs and how far it is:
-// "Harnox - programming 45 %", and "Harnox" again when none runs.
+// "Harnox - programming 45 %", and "Harnox" again when none runs; "Harnox -
+// no line" while the serial line is gone.
 
 struct FlashTarget;
 

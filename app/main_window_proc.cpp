@@ -88,32 +88,43 @@ void onFlash(FlashTarget& target, Symbols)
 struct CommandEntry {
     int id;
     void (*run)(FlashTarget& target, Symbols symbols);
+    bool talksToBoard; // a line that went away is opened again first
 };
 
 constexpr CommandEntry commandTable[] = {
-    {CommandAbout, about},
-    {CommandExit, exitProgram},
-    {CommandRun, onTarget<runTarget>},
-    {CommandHalt, onTarget<haltTarget>},
-    {CommandReadPartId, onTarget<readPartId>},
-    {CommandGetMemoryMap, getMemoryMap},
-    {CommandReadRegisters, onTarget<readRegisters>},
-    {CommandSingleStep, onTarget<singleStep>},
-    {CommandReset, onTarget<resetTarget>},
-    {CommandListCode, onTarget<listCode>},
-    {CommandSetBreakpoint, setBreakpointFromDialog},
-    {CommandSetPc, onTarget<setPcToEntry>},
-    {CommandDeleteAllFlash, onFlash<deleteAllFlash>},
-    {CommandProgram, onFlash<programFlash>},
-    {CommandDisplayMemory, displayMemoryFromDialog},
-    {CommandClearCcr, onTarget<clearCcr>},
-    {CommandSetMemoryBank, selectMemoryBankFromDialog},
-    {CommandDeleteProgram, onFlash<deleteProgram>},
-    {CommandWriteByte, writeMemoryByteFromDialog},
-    {CommandDeleteAndProgram, onFlash<deleteProgramAndProgramNew>},
-    {CommandUploadMonitor, onFlash<uploadMonitor>},
-    {CommandDeleteParameterBlock, onFlash<deleteParameterBlock>},
+    {CommandAbout, about, false},
+    {CommandExit, exitProgram, false},
+    {CommandRun, onTarget<runTarget>, true},
+    {CommandHalt, onTarget<haltTarget>, true},
+    {CommandReadPartId, onTarget<readPartId>, true},
+    {CommandGetMemoryMap, getMemoryMap, false},
+    {CommandReadRegisters, onTarget<readRegisters>, true},
+    {CommandSingleStep, onTarget<singleStep>, true},
+    {CommandReset, onTarget<resetTarget>, true},
+    {CommandListCode, onTarget<listCode>, true},
+    {CommandSetBreakpoint, setBreakpointFromDialog, true},
+    {CommandSetPc, onTarget<setPcToEntry>, true},
+    {CommandDeleteAllFlash, onFlash<deleteAllFlash>, true},
+    {CommandProgram, onFlash<programFlash>, true},
+    {CommandDisplayMemory, displayMemoryFromDialog, true},
+    {CommandClearCcr, onTarget<clearCcr>, true},
+    {CommandSetMemoryBank, selectMemoryBankFromDialog, true},
+    {CommandDeleteProgram, onFlash<deleteProgram>, true},
+    {CommandWriteByte, writeMemoryByteFromDialog, true},
+    {CommandDeleteAndProgram, onFlash<deleteProgramAndProgramNew>, true},
+    {CommandUploadMonitor, onFlash<uploadMonitor>, true},
+    {CommandDeleteParameterBlock, onFlash<deleteParameterBlock>, true},
 };
+
+const CommandEntry* findCommand(uint32_t commandId)
+{
+    for (const CommandEntry& entry : commandTable) {
+        if (static_cast<uint32_t>(entry.id) == commandId) return &entry;
+    }
+    return nullptr;
+}
+
+bool isStepKey(uint32_t virtualKey) { return virtualKey == VirtualKeyF10 || virtualKey == VirtualKeyF11; }
 
 void paintWindow(const FlashTarget& target, Symbols symbols)
 {
@@ -127,18 +138,23 @@ void paintWindow(const FlashTarget& target, Symbols symbols)
 
 bool handleMenuCommand(FlashTarget& target, uint32_t commandId, const SymbolTable* symbols)
 {
-    for (const CommandEntry& entry : commandTable) {
-        if (static_cast<uint32_t>(entry.id) == commandId) {
-            entry.run(target, symbols);
-            return true;
-        }
-    }
-    return false;
+    const CommandEntry* entry = findCommand(commandId);
+    if (entry == nullptr) return false;
+    entry->run(target, symbols);
+    return true;
+}
+
+bool talksToBoard(const Message& message)
+{
+    if (message.kind == MessageKind::KeyDown) return isStepKey(message.parameter);
+    if (message.kind != MessageKind::Command) return false;
+    const CommandEntry* entry = findCommand(message.parameter & 0xFFFF);
+    return entry != nullptr && entry->talksToBoard;
 }
 
 bool handleKeyDown(FlashTarget& target, uint32_t virtualKey)
 {
-    if (virtualKey != VirtualKeyF10 && virtualKey != VirtualKeyF11) return false;
+    if (!isStepKey(virtualKey)) return false;
     singleStep(target);
     return true;
 }

@@ -1,5 +1,8 @@
 #include "app/outcome_notices.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
@@ -16,8 +19,14 @@ struct NoticeRow {
     Describe describe; // the notice's message; null for the template's own text
 };
 
-// An outcome without a row (an upload that ends well or cannot write its
-// file) shows nothing.
+// The upload's file could not be made, written or put in place.
+void describeUploadFileFault(const FlashTarget& target, const Outcome& outcome, char* text, int size)
+{
+    std::snprintf(text, static_cast<size_t>(size), "The uploaded bytes could not be written to \"%s\": %s. The file was "
+                  "left as it was.", target.uploadFileName, std::strerror(outcome.systemError));
+}
+
+// An outcome without a row (an upload that ends well) shows nothing.
 constexpr NoticeRow noticeRows[] = {
     {Transaction::LoadFile, OutcomeKind::FileFault, DialogFileError, describeLoadFault},
     {Transaction::Programming, OutcomeKind::Done, DialogDownloadDone, nullptr},
@@ -29,6 +38,7 @@ constexpr NoticeRow noticeRows[] = {
     {Transaction::ParameterBlockErase, OutcomeKind::BoardError, DialogEraseError, nullptr},
     {Transaction::ParameterBlockErase, OutcomeKind::TimedOut, DialogEraseError, nullptr},
     {Transaction::Upload, OutcomeKind::BoardError, DialogUploadError, describeUploadFailure},
+    {Transaction::Upload, OutcomeKind::FileFault, DialogUploadError, describeUploadFileFault},
 };
 } // namespace
 

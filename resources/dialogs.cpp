@@ -75,6 +75,7 @@ constexpr DialogTemplate dialogTable[] = {
     dialog(DialogUploadError, "UPLOAD ERROR !!!!!!", 260, 135, messageControls),
     dialog(DialogSymbolsError, "SYMBOLS ERROR !!!!!!", 260, 135, messageControls),
     dialog(DialogUnknownSymbol, "UNKNOWN SYMBOL !!!!!!", 260, 135, messageControls),
+    dialog(DialogSerialLine, "SERIAL LINE ERROR !!!!!!", 260, 135, messageControls),
 };
 } // namespace
 

@@ -53,6 +53,7 @@ constexpr int DialogFileError = 139;
 constexpr int DialogUploadError = 140;
 constexpr int DialogSymbolsError = 141;
 constexpr int DialogUnknownSymbol = 142;
+constexpr int DialogSerialLine = 143;
 
 // Controls
 constexpr int ControlOk = 1;

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,13 @@
 #include "platform/qt/qt_paint_context.h"
 #include "platform/window_platform.h"
 #include "resources/dialogs.h"
+
+QtPlatform::QtPlatform()
+{
+    // Its event ends a wait; nothing needs to hear it.
+    waitTimer_.setSingleShot(true);
+    waitTimer_.setTimerType(Qt::PreciseTimer);
+}
 
 bool QtPlatform::createMainWindow(const char* title, const char* className,
                                   WindowProcedure procedure)
@@ -50,6 +58,35 @@ bool QtPlatform::peekMessage()
     // here too, dispatched as it comes.
     QCoreApplication::processEvents();
     return !queue_.empty();
+}
+
+void QtPlatform::waitForEvent(const WaitHandle* handles, int count, int milliseconds)
+{
+    if (!queue_.empty() || milliseconds == 0) return;
+    watchHandles(handles, count);
+    if (milliseconds > 0) waitTimer_.start(milliseconds);
+    // Sleeps in Qt's dispatcher until an event comes (a window event, a
+    // handle's notifier, the timer) and handles what came.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitTimer_.stop();
+    for (const auto& notifier : notifiers_) notifier->setEnabled(false);
+}
+
+void QtPlatform::watchHandles(const WaitHandle* handles, int count)
+{
+    const WaitHandle* end = handles + count;
+    std::erase_if(notifiers_, [&](const auto& notifier) { return std::find(handles, end, notifier->socket()) == end; });
+    for (const WaitHandle* handle = handles; handle != end; ++handle) {
+        if (*handle == NoWaitHandle) continue;
+        auto found = std::find_if(notifiers_.begin(), notifiers_.end(),
+                                  [&](const auto& notifier) { return notifier->socket() == *handle; });
+        if (found == notifiers_.end()) {
+            // A read notifier also fires when the descriptor hangs up or fails.
+            found = notifiers_.insert(notifiers_.end(),
+                                      std::make_unique<QSocketNotifier>(*handle, QSocketNotifier::Read));
+        }
+        (*found)->setEnabled(true);
+    }
 }
 
 Message QtPlatform::takeMessage()

@@ -1,8 +1,11 @@
 #pragma once
 // The platform interface on Qt 6 Widgets.
 
+#include <QSocketNotifier>
+#include <QTimer>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_main_window.h"
@@ -11,6 +14,8 @@ class QtPaintContext;
 
 class QtPlatform final : public Platform {
 public:
+    QtPlatform();
+
     bool createMainWindow(const char* title, const char* className,
                           WindowProcedure procedure) override;
     void showMainWindow() override;
@@ -20,6 +25,10 @@ public:
     bool peekMessage() override;
     Message takeMessage() override;
     int dispatchMessage(const Message& message) override;
+    // Sleeps in Qt's own event loop until an event comes, with a notifier on
+    // each handle and a timer for the time; the notifiers are kept while
+    // their handles stay the same.
+    void waitForEvent(const WaitHandle* handles, int count, int milliseconds) override;
 
     PaintContext& beginPaint() override;
     void endPaint() override;
@@ -40,11 +49,18 @@ public:
 
 private:
     void paint(QPainter& painter);
+    // Enables a notifier for each of the handles and drops those of handles
+    // no longer waited on.
+    void watchHandles(const WaitHandle* handles, int count);
 
     std::unique_ptr<QtMainWindow> window_;
     WindowProcedure procedure_ = nullptr;
     std::deque<Message> queue_;
     QtPaintContext* paintContext_ = nullptr;
+    // Enabled only inside a wait: a line that stays readable or hung up
+    // would wake a dialog's own loop without end.
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
+    QTimer waitTimer_;
 };
 
 // Creates the application object from the command line, once, and installs

@@ -133,6 +133,21 @@ bool Win32Platform::peekMessage()
     return !queue_.empty();
 }
 
+void Win32Platform::waitForEvent(const WaitHandle* handles, int count, int milliseconds)
+{
+    if (!queue_.empty() || milliseconds == 0) return;
+    HANDLE events[MAXIMUM_WAIT_OBJECTS - 1];
+    DWORD n = 0;
+    for (int i = 0; i < count && n < MAXIMUM_WAIT_OBJECTS - 1; ++i) {
+        if (handles[i] != NoWaitHandle) events[n++] = reinterpret_cast<HANDLE>(handles[i]);
+    }
+    const DWORD wait = milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds);
+    // MWMO_INPUTAVAILABLE: input already in the queue ends the wait too, not
+    // only input that came since the last look.
+    const DWORD woke = MsgWaitForMultipleObjectsEx(n, events, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0 + n) peekMessage();
+}
+
 Message Win32Platform::takeMessage()
 {
     const Message message = queue_.front();

@@ -24,6 +24,10 @@ public:
     bool peekMessage() override;
     Message takeMessage() override;
     int dispatchMessage(const Message& message) override;
+    // MsgWaitForMultipleObjectsEx over the handles and the thread's input:
+    // ends at a handle's event, at any native message (which it dispatches)
+    // or when the time has passed.
+    void waitForEvent(const WaitHandle* handles, int count, int milliseconds) override;
 
     PaintContext& beginPaint() override;
     void endPaint() override;

@@ -37,13 +37,13 @@ TEST_F(MainLoop, APassTakesOneMessageThenDrainsTheWholeBurst)
     peer_.send(hexBytes("E0 02 3E"));
     ASSERT_TRUE(serialWaitReadable(target_.serialLink, 1000));
 
-    ASSERT_TRUE(runMainLoopPass(target_));
+    ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
     EXPECT_EQ(platform_.messages.size(), 1u);
     // The burst went to the register block that the first message armed.
     EXPECT_EQ(target_.replyCount, 3);
     EXPECT_EQ(sent(), "A9");
 
-    ASSERT_TRUE(runMainLoopPass(target_));
+    ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
     EXPECT_TRUE(platform_.messages.empty());
     EXPECT_EQ(sent(), "B1");
 }
@@ -53,11 +53,11 @@ TEST_F(MainLoop, ClosingTheWindowEndsTheLoopAfterThatPass)
     platform_.queue({MessageKind::Close, 0});
     peer_.send(hexBytes("E0 04 3E"));
     ASSERT_TRUE(serialWaitReadable(target_.serialLink, 1000));
-    ASSERT_TRUE(runMainLoopPass(target_));
+    ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
     EXPECT_TRUE(platform_.windowDestroyed);
     EXPECT_EQ(ts_.quitRequested, 1);
     EXPECT_EQ(sent(), "A9"); // the bytes of that pass were still parsed
-    EXPECT_FALSE(runMainLoopPass(target_));
+    EXPECT_FALSE(runMainLoopPass(target_, peer_.devicePath().c_str()));
 }
 
 // The window paints and moves while Reset waits for the monitor, but takes
@@ -66,16 +66,16 @@ TEST_F(MainLoop, CommandsWaitForTheWakeUpAfterReset)
 {
     platform_.queue({MessageKind::Command, CommandReset});
     platform_.queue({MessageKind::Command, CommandReadRegisters});
-    ASSERT_TRUE(runMainLoopPass(target_));
+    ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
     EXPECT_EQ(sent(), "B4");
     platform_.clock = 499;
-    ASSERT_TRUE(runMainLoopPass(target_));
+    ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
     EXPECT_EQ(platform_.messages.size(), 1u);
     EXPECT_EQ(sent(), "");
     platform_.clock = 500;
-    ASSERT_TRUE(runMainLoopPass(target_));
+    ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
     EXPECT_EQ(sent(), "0D");
-    ASSERT_TRUE(runMainLoopPass(target_));
+    ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
     EXPECT_EQ(sent(), "A9");
 }
 

@@ -331,11 +331,11 @@ TEST_F(Programming, TheTitleFollowsTheProgramming)
     writeFile("ETHERNET.s19", records);
     command(CommandProgram);
     for (int frame = 0; frame < 3; ++frame) {
-        ASSERT_TRUE(runMainLoopPass(target_));
+        ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
         nextFrame();
         reply(Done);
     }
-    ASSERT_TRUE(runMainLoopPass(target_));
+    ASSERT_TRUE(runMainLoopPass(target_, peer_.devicePath().c_str()));
     EXPECT_EQ(platform_.titles, (std::vector<std::string>{"Harnox - programming 0 %", "Harnox - programming 85 %",
                                                           "Harnox"}));
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});

@@ -1,7 +1,7 @@
 #pragma once
 // A platform for the tests: it records what the core asked of it (texts
-// painted, dialogs run, window titles) and answers dialogs from a script; its
-// clock moves only when the test moves it.
+// painted, dialogs run, window titles, waits) and answers dialogs from a
+// script; its clock moves only when the test moves it, and its waits end at once.
 
 #include <deque>
 #include <functional>
@@ -22,6 +22,12 @@ struct PaintedText {
 struct DialogAnswer {
     std::map<int, std::string> typed; // item id to text, set after Init
     int button = DialogOk;
+};
+
+// A wait the loop asked for: on what, and for how long at the most.
+struct WaitRecord {
+    std::vector<WaitHandle> handles;
+    int milliseconds;
 };
 
 struct DialogRecord {
@@ -45,6 +51,7 @@ public:
     std::vector<DialogRecord> dialogs;
     std::vector<std::vector<PaintedText>> paintings; // one list per repaint
     std::vector<std::string> titles; // every title the window was given after its first
+    std::vector<WaitRecord> waits;   // every wait asked for; none of them blocks
     uint64_t clock = 0;
     bool windowCreated = false;
     bool windowShown = false;
@@ -59,6 +66,10 @@ public:
     void repaintMainWindow() override;
     bool peekMessage() override { return !messages.empty(); }
     Message takeMessage() override;
+    void waitForEvent(const WaitHandle* handles, int count, int milliseconds) override
+    {
+        waits.push_back({{handles, handles + count}, milliseconds});
+    }
     int dispatchMessage(const Message& message) override;
     PaintContext& beginPaint() override;
     void endPaint() override {}

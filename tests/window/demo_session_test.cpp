@@ -97,14 +97,14 @@ protected:
                 if (item->text() == text) item->trigger();
             }
         }
-        runMainLoopPass(target_);
+        runMainLoopPass(target_, board_->devicePath().c_str());
     }
 
     void pressF11()
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
         QApplication::sendEvent(qtPlatform().mainWindow(), &press);
-        runMainLoopPass(target_);
+        runMainLoopPass(target_, board_->devicePath().c_str());
     }
 
     // Main-loop passes until `done` holds, for at most 20 seconds.
@@ -113,7 +113,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            runMainLoopPass(target_);
+            runMainLoopPass(target_, board_->devicePath().c_str());
         }
         return true;
     }
