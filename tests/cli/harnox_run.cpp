@@ -1,10 +1,12 @@
 #include "tests/cli/harnox_run.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -40,17 +42,22 @@ void collect(const std::vector<int>& fds, const std::vector<std::string*>& texts
     }
 }
 
-HarnoxRun spawnProgram(const std::vector<std::string>& commandLine, const std::string& folder, int errorWriteFd,
-                       int errorReadFd, char** environment = environ)
+// Starts the program with its standard output on a pipe (its read end in
+// `outFd`) and its standard error on `errorWriteFd`; the pid, or -1.
+pid_t startProgram(const std::vector<std::string>& commandLine, const std::string& folder, int errorWriteFd,
+                   int errorReadFd, char** environment, int& outFd)
 {
-    HarnoxRun run{-1, "", ""};
     const std::string& path = commandLine.front();
     std::vector<char*> argv;
     for (const std::string& a : commandLine) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return run;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(errorWriteFd);
+        ::close(errorReadFd);
+        return -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -67,13 +74,35 @@ HarnoxRun spawnProgram(const std::vector<std::string>& commandLine, const std::s
     if (spawned != 0) {
         ::close(out[0]);
         ::close(errorReadFd);
-        return run;
+        return -1;
     }
-    collect({out[0], errorReadFd}, {&run.out, &run.err});
+    outFd = out[0];
+    return pid;
+}
+
+// Waits for the end of `pid`: its exit status (-1 when it did not exit
+// normally) and the processor time it used.
+int waitForEnd(pid_t pid, double& cpuSeconds)
+{
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+HarnoxRun spawnProgram(const std::vector<std::string>& commandLine, const std::string& folder, int errorWriteFd,
+                       int errorReadFd, char** environment = environ)
+{
+    HarnoxRun run{-1, "", ""};
+    int outFd = -1;
+    const pid_t pid = startProgram(commandLine, folder, errorWriteFd, errorReadFd, environment, outFd);
+    if (pid < 0) return run;
+    collect({outFd, errorReadFd}, {&run.out, &run.err});
+    double cpuSeconds = 0;
+    run.status = waitForEnd(pid, cpuSeconds);
     return run;
 }
 
@@ -126,4 +155,47 @@ HarnoxRun runHarnoxOnTerminal(const std::vector<std::string>& arguments)
     const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
     // The terminal's end reads EIO once the program closed it: the end of its output.
     return spawnProgram(harnoxCommandLine(arguments), "", terminal, master);
+}
+
+RunningHarnox::RunningHarnox(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0) return;
+    err_ = err[0];
+    pid_ = startProgram(harnoxCommandLine(arguments), folder, err[1], err[0], environ, out_);
+    if (pid_ < 0) err_ = -1;
+}
+
+RunningHarnox::~RunningHarnox()
+{
+    if (pid_ < 0) return;
+    ::kill(pid_, SIGKILL);
+    finish();
+}
+
+bool RunningHarnox::waitFor(const std::string& text)
+{
+    while (run_.out.find(text) == std::string::npos && run_.err.find(text) == std::string::npos) {
+        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        if (::poll(fds, 2, QuietLimitMs) <= 0) return false;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].revents == 0) continue;
+            char chunk[4096];
+            const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
+            if (n == 0 || (n < 0 && errno != EINTR)) return false;
+            if (n > 0) (i == 0 ? run_.out : run_.err).append(chunk, static_cast<size_t>(n));
+        }
+    }
+    return true;
+}
+
+void RunningHarnox::signal(int number) { ::kill(pid_, number); }
+
+HarnoxRun RunningHarnox::finish()
+{
+    if (pid_ < 0) return run_;
+    collect({out_, err_}, {&run_.out, &run_.err});
+    run_.status = waitForEnd(pid_, cpuSeconds);
+    pid_ = -1;
+    return run_;
 }

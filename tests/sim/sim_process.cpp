@@ -163,6 +163,15 @@ int SimProcess::stop()
     return status;
 }
 
+void SimProcess::killAtOnce()
+{
+    closeTerminal();
+    if (pid_ < 0) return;
+    kill(pid_, SIGKILL);
+    waitForExit(pid_);
+    pid_ = -1;
+}
+
 std::string hexText(const Bytes& bytes)
 {
     std::string text;

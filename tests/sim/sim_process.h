@@ -32,6 +32,8 @@ public:
     bool terminalExclusive() const;
     // SIGTERM, then the exit status (-1 when it did not end normally).
     int stop();
+    // SIGKILL: the board vanishes at once, as one whose cable is pulled.
+    void killAtOnce();
 
 private:
     int pid_ = -1;
