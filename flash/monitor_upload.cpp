@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "flash/flash_progress.h"
 #include "flash/flash_target.h"
@@ -16,28 +18,12 @@ constexpr unsigned LastBlockStart = 0x10000 - DataBlockSize;
 constexpr int TailSize = 3;
 constexpr uint8_t GoodTail[TailSize] = {ReplyTail::NoError, ReplyTail::Done, ReplyTail::Prompt};
 
-constexpr int PathSize = 4096;
-
-// uploadFileName with ".part" behind it, in the same folder; false when the
-// name does not fit.
-bool temporaryPath(const FlashTarget& target, char (&path)[PathSize])
-{
-    const int length = std::snprintf(path, sizeof path, "%s.part", target.uploadFileName);
-    return length > 0 && length < PathSize;
-}
-
-void removeTemporaryFile(const FlashTarget& target)
-{
-    char path[PathSize];
-    if (temporaryPath(target, path)) removeFile(path);
-}
-
 // Closes and removes the temporary file, if one is open.
 void discardUploadFile(FlashTarget& target)
 {
     if (target.uploadFile.state == UploadFileState::Open) {
         closeFile(target.uploadFile.file);
-        removeTemporaryFile(target);
+        removeFile(target.uploadFile.path.c_str());
     }
     target.uploadFile = {};
 }
@@ -49,35 +35,30 @@ void failUploadFile(FlashTarget& target, int systemError)
     target.uploadFile.systemError = systemError;
 }
 
+// A new file of its own name beside uploadFileName: nothing already in the
+// folder is opened, so a link planted at a name leads nowhere.
 void openUploadFile(FlashTarget& target)
 {
-    char path[PathSize];
-    if (!temporaryPath(target, path)) {
-        failUploadFile(target, ENAMETOOLONG);
-        return;
-    }
-    const FileHandle file = createFileForWriting(path);
+    std::string path;
+    const FileHandle file = createTemporaryFileBeside(target.uploadFileName, path);
     if (file == NoFile) {
         failUploadFile(target, errno);
         return;
     }
-    target.uploadFile = {UploadFileState::Open, file, 0, 0};
+    target.uploadFile = {UploadFileState::Open, file, 0, 0, std::move(path)};
 }
 
 // Flushes, closes and puts the temporary file in the place of uploadFileName;
 // 0, or the system's error number of the step that failed.
 int completeUploadFile(FlashTarget& target)
 {
-    char path[PathSize];
-    const FileHandle file = target.uploadFile.file;
-    const bool whole = target.uploadFile.bytesWritten == UploadBytes;
+    const UploadFile file = std::move(target.uploadFile);
     target.uploadFile = {};
-    int systemError = flushFileToDisk(file) ? 0 : errno;
-    if (!closeFile(file) && systemError == 0) systemError = errno;
-    if (systemError == 0 && !whole) systemError = EIO;
-    if (systemError == 0 && !temporaryPath(target, path)) systemError = ENAMETOOLONG;
-    if (systemError == 0 && !replaceFile(path, target.uploadFileName)) systemError = errno;
-    if (systemError != 0) removeTemporaryFile(target);
+    int systemError = flushFileToDisk(file.file) ? 0 : errno;
+    if (!closeFile(file.file) && systemError == 0) systemError = errno;
+    if (systemError == 0 && file.bytesWritten != UploadBytes) systemError = EIO;
+    if (systemError == 0 && !replaceFile(file.path.c_str(), target.uploadFileName)) systemError = errno;
+    if (systemError != 0) removeFile(file.path.c_str());
     return systemError;
 }
 

@@ -4,6 +4,7 @@
 // that replaces it only when every block and every reply tail was good.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/files.h"
 
@@ -22,6 +23,7 @@ struct UploadFile {
     FileHandle file = NoFile;
     int32_t bytesWritten = 0;
     int systemError = 0; // why the file could not be written, once it could not
+    std::string path;    // the temporary file's own name, while it is open
 };
 
 // The monitor's memory that the upload copies, 0xF800-0xFFFF: where it

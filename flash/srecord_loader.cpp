@@ -1,5 +1,6 @@
 #include "flash/srecord_loader.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -125,13 +126,18 @@ const RecordKind* findRecordKind(char type)
     return nullptr;
 }
 
-void loadDataRecord(FlashImage& image, const uint8_t* bytes, int count)
+// Stores a data record's bytes; RunsPastEnd, with its address in `error`,
+// when they would not all fit below 10000.
+SRecordFault loadDataRecord(FlashImage& image, const uint8_t* bytes, int count, SRecordError& error)
 {
     const unsigned address = static_cast<unsigned>(bytes[0] << 8 | bytes[1]);
-    const int dataCount = count - 3; // less the address and the checksum
-    for (int k = 0; k < dataCount; ++k) {
-        image.cells[(address + k) & 0xFFFF] = PresentCell | bytes[2 + k];
+    const unsigned dataCount = static_cast<unsigned>(count - 3); // less the address and the checksum
+    if (address + dataCount > static_cast<unsigned>(FlashCellCount)) {
+        error.address = static_cast<uint16_t>(address);
+        return SRecordFault::RunsPastEnd;
     }
+    for (unsigned k = 0; k < dataCount; ++k) image.cells[address + k] = PresentCell | bytes[2 + k];
+    return SRecordFault::None;
 }
 
 // Reads records up to S9 or the end of the file; the fault of the first bad one.
@@ -142,7 +148,10 @@ SRecordFault loadRecords(LineReader& reader, FlashImage& image, SRecordError& er
     for (;;) {
         const LineResult result = readLine(reader, line);
         if (result == LineResult::EndOfFile) return SRecordFault::None;
-        if (result == LineResult::Failed) return SRecordFault::CannotRead;
+        if (result == LineResult::Failed) {
+            error.systemError = errno;
+            return SRecordFault::CannotRead;
+        }
         error.line = ++reader.lineNumber;
         if (line.length == 0 && !line.overlong) continue;
         error.recordType = line.length > 1 ? line.text[1] : ' ';
@@ -152,22 +161,27 @@ SRecordFault loadRecords(LineReader& reader, FlashImage& image, SRecordError& er
         const RecordKind* kind = findRecordKind(line.text[1]);
         if (kind == nullptr) return SRecordFault::UnsupportedType;
         if (kind->action == RecordAction::End) return SRecordFault::None;
-        if (kind->action == RecordAction::Load) loadDataRecord(image, bytes, count);
+        if (kind->action != RecordAction::Load) continue;
+        if (const SRecordFault stored = loadDataRecord(image, bytes, count, error); stored != SRecordFault::None) {
+            return stored;
+        }
     }
 }
 
-// In the order of SRecordFault up to UnsupportedType, which is told with the
-// record's type; NoData has a sentence of its own.
+// In the order of SRecordFault up to RunsPastEnd; the file layer's reason, the
+// record's type or its address fill the "%s" and "%04X". NoData has a
+// sentence of its own.
 constexpr const char* faultTexts[] = {
     "no fault",
-    "the file cannot be opened",
-    "the file cannot be read",
+    "the file cannot be opened: %s",
+    "the file cannot be read: %s",
     "the line does not start with \"S\"",
     "a character is no hexadecimal digit",
     "the record's length does not match its count",
     "the count is below 3",
     "the checksum does not match",
     "S%s records cannot be loaded, only S0, S1, S5 and S9",
+    "the record at %04X runs past FFFF",
 };
 
 // The record type as the message shows it: itself when printable, else its
@@ -210,7 +224,7 @@ bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
     reader.file = openFileForReading(path);
     if (reader.file == NoFile) {
         clearFlashCells(image);
-        error = {SRecordFault::CannotOpen, 0, ' '};
+        error = {SRecordFault::CannotOpen, 0, ' ', 0, errno};
         return false;
     }
     const bool loaded = loadFrom(reader, image, error);
@@ -242,13 +256,24 @@ void describeSRecordError(const char* path, const SRecordError& error, char* tex
         std::snprintf(text, length, "%s holds no data: no S1 record carries a byte.", path);
         return;
     }
+    const char* format = faultTexts[static_cast<int>(error.fault)];
     char type[8];
     describeRecordType(error.recordType, type);
-    char what[80];
-    if (error.fault == SRecordFault::UnsupportedType) {
-        std::snprintf(what, sizeof what, faultTexts[static_cast<int>(error.fault)], type);
-    } else {
-        std::snprintf(what, sizeof what, "%s", faultTexts[static_cast<int>(error.fault)]);
+    char what[160];
+    switch (error.fault) {
+    case SRecordFault::CannotOpen:
+    case SRecordFault::CannotRead:
+        std::snprintf(what, sizeof what, format, fileErrorText(error.systemError));
+        break;
+    case SRecordFault::UnsupportedType:
+        std::snprintf(what, sizeof what, format, type);
+        break;
+    case SRecordFault::RunsPastEnd:
+        std::snprintf(what, sizeof what, format, static_cast<unsigned>(error.address));
+        break;
+    default:
+        std::snprintf(what, sizeof what, "%s", format);
+        break;
     }
     if (error.line == 0) {
         std::snprintf(text, length, "%s: %s.", path, what);

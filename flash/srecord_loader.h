@@ -17,6 +17,7 @@ enum class SRecordFault : uint8_t {
     CountTooSmall,   // a count below 3: no room for address and checksum
     BadChecksum,
     UnsupportedType, // anything but S0, S1, S5 and S9
+    RunsPastEnd,     // an S1 record whose bytes go on past FFFF
     NoData,          // a file to program that sets no byte
 };
 
@@ -24,11 +25,14 @@ struct SRecordError {
     SRecordFault fault;
     int64_t line;    // counted from 1; 0 for the file as a whole
     char recordType; // the character after "S" of the rejected record
+    uint16_t address = 0; // RunsPastEnd: the record's address
+    int systemError = 0;  // CannotOpen, CannotRead: the file layer's error number
 };
 
 // Clears the cells of `image`, then loads the file at `path`: S0 and S5
 // records are skipped, S1 records loaded, and S9 or the end of the file ends
-// the load; lines may end in CR LF, LF or CR, blank lines and trailing blanks
+// the load. An S1 record whose bytes would go on past FFFF, into the
+// registers and RAM at 0000, is refused; lines may end in CR LF, LF or CR, blank lines and trailing blanks
 // are skipped. The file is read once, from its start; a line longer than any
 // record is refused before the rest of it is read. On success the walk is set
 // back to the image's start. At the first bad or unsupported record the image

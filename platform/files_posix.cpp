@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 struct OpenedFile {
@@ -11,16 +12,44 @@ struct OpenedFile {
 };
 
 namespace {
-FileHandle openWith(const char* path, int flags)
+// The file layer's number for what is not a regular file; 0 for one.
+int notRegularFile(mode_t mode)
 {
-    const int descriptor = ::open(path, flags | O_CLOEXEC, 0666);
-    return descriptor < 0 ? NoFile : new OpenedFile{descriptor};
+    if (S_ISREG(mode)) return 0;
+    if (S_ISDIR(mode)) return FileIsFolder;
+    if (S_ISFIFO(mode)) return FileIsFifo;
+    if (S_ISSOCK(mode)) return FileIsSocket;
+    return FileIsDevice;
 }
 } // namespace
 
-FileHandle openFileForReading(const char* path) { return openWith(path, O_RDONLY); }
+FileHandle openFileForReading(const char* path)
+{
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        // A socket cannot be opened at all; say what it is.
+        struct stat status;
+        if (errno == ENXIO && ::stat(path, &status) == 0 && S_ISSOCK(status.st_mode)) errno = FileIsSocket;
+        return NoFile;
+    }
+    struct stat status;
+    int refusal = ::fstat(descriptor, &status) != 0 ? errno : notRegularFile(status.st_mode);
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (refusal == 0 && (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)) refusal = errno;
+    if (refusal == 0) return new OpenedFile{descriptor};
+    ::close(descriptor);
+    errno = refusal;
+    return NoFile;
+}
 
-FileHandle createFileForWriting(const char* path) { return openWith(path, O_WRONLY | O_CREAT | O_TRUNC); }
+FileHandle createNewFile(const char* path)
+{
+    // O_EXCL fails at anything already there, a link included; 0666 less the
+    // umask is what any new file gets.
+    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return descriptor < 0 ? NoFile : new OpenedFile{descriptor};
+}
 
 int readFileBytes(FileHandle file, uint8_t* bytes, int capacity)
 {
@@ -29,6 +58,12 @@ int readFileBytes(FileHandle file, uint8_t* bytes, int capacity)
         if (n < 0 && errno == EINTR) continue;
         return n < 0 ? -1 : static_cast<int>(n);
     }
+}
+
+int64_t fileSize(FileHandle file)
+{
+    struct stat status;
+    return ::fstat(file->descriptor, &status) == 0 ? static_cast<int64_t>(status.st_size) : -1;
 }
 
 bool writeFileBytes(FileHandle file, const uint8_t* bytes, int count)

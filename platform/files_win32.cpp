@@ -53,12 +53,26 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 FileHandle openFileForReading(const char* path)
 {
-    return openWith(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    const FileHandle file =
+        openWith(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    if (file == NoFile) {
+        // A folder cannot be opened as a file; say what it is.
+        const DWORD attributes = GetFileAttributesA(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) errno = FileIsFolder;
+        return NoFile;
+    }
+    // A pipe's or a device's reads would wait for a writer or never end.
+    const DWORD type = GetFileType(file->handle);
+    if (type == FILE_TYPE_DISK) return file;
+    closeFile(file);
+    errno = type == FILE_TYPE_PIPE ? FileIsFifo : FileIsDevice;
+    return NoFile;
 }
 
-FileHandle createFileForWriting(const char* path)
+FileHandle createNewFile(const char* path)
 {
-    return openWith(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+    // CREATE_NEW fails at anything already there, a link included.
+    return openWith(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
 }
 
 int readFileBytes(FileHandle file, uint8_t* bytes, int capacity)
@@ -69,6 +83,14 @@ int readFileBytes(FileHandle file, uint8_t* bytes, int capacity)
         return -1;
     }
     return static_cast<int>(read);
+}
+
+int64_t fileSize(FileHandle file)
+{
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file->handle, &size)) return size.QuadPart;
+    failed();
+    return -1;
 }
 
 bool writeFileBytes(FileHandle file, const uint8_t* bytes, int count)

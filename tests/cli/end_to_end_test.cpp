@@ -147,7 +147,7 @@ TEST(CommandLine, ProgrammingFailures)
         {{}, {"program", empty}, 2, empty + " holds no data"},
         {{}, {"program", headerOnly}, 2, headerOnly + " holds no data"},
         // A line that never ends is refused at once.
-        {{}, {"program", "/dev/zero"}, 2, "/dev/zero, line 1: the line does not start with \"S\""},
+        {{}, {"program", "/dev/zero"}, 2, "/dev/zero: the file cannot be opened: not a regular file (a device)"},
     });
 }
 
@@ -254,15 +254,19 @@ TEST(CommandLine, AFailedUploadLeavesTheOldFileAlone)
     }
 }
 
-TEST(CommandLine, AFullDiskIsNamed)
+// A write that fails, as on a full disk, is named with the system's reason:
+// here the process's limit on the size of a file, its signal ignored.
+TEST(CommandLine, AFailedWriteIsNamed)
 {
     const std::string folder = scratchFolder();
     writeFile(folder, "Monitor.bin", "the old copy");
-    std::filesystem::create_symlink("/dev/full", folder + "/Monitor.bin.part");
     Board board;
-    const HarnoxRun upload = board.run({"upload"}, folder);
+    const HarnoxRun upload =
+        runProgram({"sh", "-c", "ulimit -f 1 && trap '' XFSZ && exec \"$@\"", "sh", buildPath("harnox"), "upload",
+                    "--port", board.port(), "--quiet"},
+                   folder);
     EXPECT_EQ(upload.status, 2);
-    EXPECT_NE(upload.err.find("Monitor.bin: the uploaded bytes could not be written: No space left on device"),
+    EXPECT_NE(upload.err.find("Monitor.bin: the uploaded bytes could not be written: File too large"),
               std::string::npos)
         << upload.err;
     EXPECT_EQ(upload.out, "");

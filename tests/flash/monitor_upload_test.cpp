@@ -236,17 +236,35 @@ TEST_F(MonitorUpload, AnAbandonedUploadLeavesNothingAndTheNextStartsAfresh)
 
 TEST_F(MonitorUpload, AFileThatCannotBeWrittenLeavesTheOldOne)
 {
-    writeFile("Upload.bin", OldFile);
-    // A folder where the temporary file would go: it cannot be opened for writing.
-    std::filesystem::create_directory("Upload.bin.part");
+    // A folder that holds a file, where the upload would go: the upload
+    // cannot take its place.
+    std::filesystem::create_directory("Upload.bin");
+    writeFile("Upload.bin/old", OldFile);
     const char* previousName = target_.uploadFileName;
     target_.uploadFileName = "Upload.bin";
     command(CommandUploadMonitor);
     for (int i = 0; i < UploadFrames; ++i) answerRead();
     target_.uploadFileName = previousName;
-    EXPECT_EQ(readFile("Upload.bin"), OldFile);
+    EXPECT_EQ(readFile("Upload.bin/old"), OldFile);
+    EXPECT_EQ(directoryNames(), std::vector<std::string>{"Upload.bin"}); // no temporary file left
     EXPECT_EQ(ts_.replyState, ReplyState::Idle);
     EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
     EXPECT_TRUE(platform_.dialogs.empty());
+}
+// The temporary file is made new under a name of its own: a link planted at
+// the name it once had, Monitor.bin.part, leads nowhere, and what it points
+// at stays as it was. The file gets an ordinary file's access.
+TEST_F(MonitorUpload, ALinkAtTheTemporaryNameIsNeverFollowed)
+{
+    writeFile("victim", OldFile);
+    std::filesystem::create_symlink("victim", "Monitor.bin.part");
+    command(CommandUploadMonitor);
+    for (int i = 0; i < UploadFrames; ++i) answerRead();
+    EXPECT_EQ(readFile("Monitor.bin"), memoryText());
+    EXPECT_EQ(readFile("victim"), OldFile);
+    EXPECT_EQ(std::filesystem::read_symlink("Monitor.bin.part"), "victim");
+    EXPECT_EQ(directoryNames(), (std::vector<std::string>{"Monitor.bin", "Monitor.bin.part", "victim"}));
+    writeFile("ordinary", "");
+    EXPECT_EQ(std::filesystem::status("Monitor.bin").permissions(), std::filesystem::status("ordinary").permissions());
 }
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(Programming, ARejectedOrMissingFileGetsItsNoticeAndSendsNothing)
     std::filesystem::remove("ETHERNET.s19");
     platform_.dialogs.clear();
     command(CommandProgram);
-    EXPECT_EQ(lastNoticeText(), "ETHERNET.s19: the file cannot be opened.");
+    EXPECT_EQ(lastNoticeText(), "ETHERNET.s19: the file cannot be opened: No such file or directory.");
     EXPECT_EQ(sent(), "");
 }
 

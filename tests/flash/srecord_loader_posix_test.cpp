@@ -1,54 +1,64 @@
-// The S-record loader on what only POSIX has: a device that never ends a
-// line, and a pipe of more than 2^31 lines.
+// The S-record loader on what only POSIX has: a device, which no reading may
+// wait on, and more than 2^31 lines held in memory.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
-#include <fstream>
+#include <cstring>
 #include <string>
-#include <thread>
 
 #include "flash/srecord_loader.h"
+#include "platform/files.h"
 #include "tests/flash/flash_fixture.h"
 
 namespace {
 class SRecordLoaderOnPosix : public FlashFixture {};
 
-// A line that never ends (a device, a binary file) is refused at its first
-// line, read no further than the longest record.
-TEST_F(SRecordLoaderOnPosix, ALineThatNeverEndsIsRefusedAtOnce)
+// A device is refused at its open, before a byte of it is read.
+TEST_F(SRecordLoaderOnPosix, ADeviceIsRefusedAtOnce)
 {
     SRecordError error;
     EXPECT_FALSE(loadSRecords("/dev/zero", target_.flashImage, error));
-    EXPECT_EQ(error.fault, SRecordFault::NotARecord);
-    EXPECT_EQ(error.line, 1);
+    EXPECT_EQ(error.fault, SRecordFault::CannotOpen);
+    EXPECT_EQ(error.systemError, FileIsDevice);
+    EXPECT_EQ(error.line, 0);
 }
 
-// Past 2^31 lines the count goes on: a file of that many blank lines, from a
-// pipe, names its bad last line. It reads 2 GiB, so the sanitized build,
-// many times slower, leaves it to the plain one.
+// Past 2^31 lines the count goes on: that many blank lines, then a bad one,
+// name the bad one. The 2 GiB are one MiB of line ends mapped again and
+// again, so they take next to no memory; reading them takes long enough that the
+// sanitized build, many times slower, leaves it to the plain one.
 TEST_F(SRecordLoaderOnPosix, CountsLinesPastTwoToTheThirtyFirst)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "2 GiB through the sanitized loader takes minutes";
 #endif
-    constexpr int64_t blankLines = (int64_t{1} << 31) + 5;
-    std::signal(SIGPIPE, SIG_IGN); // a reader that stops early fails the test, not the process
-    ASSERT_EQ(::mkfifo("long.s19", 0600), 0);
-    std::thread writer([] {
-        const std::string chunk(1 << 20, '\n');
-        std::ofstream fifo("long.s19", std::ios::binary);
-        for (int64_t left = blankLines; left > 0; left -= static_cast<int64_t>(chunk.size())) {
-            fifo.write(chunk.data(), static_cast<std::streamsize>(std::min<int64_t>(left, chunk.size())));
-        }
-        fifo << "X\n";
-    });
+    const size_t page = size_t{1} << 20; // a whole number of pages, and few enough mappings
+    const std::string tail = "\n\n\n\n\nX\n"; // five more blank lines, then the bad one
+    const size_t blankBytes = size_t{1} << 31;
+    const size_t size = blankBytes + tail.size();
+    const int blanks = ::memfd_create("blank lines", MFD_CLOEXEC);
+    ASSERT_GE(blanks, 0);
+    ASSERT_EQ(::ftruncate(blanks, static_cast<off_t>(page)), 0);
+    void* lineEnds = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_SHARED, blanks, 0);
+    ASSERT_NE(lineEnds, MAP_FAILED);
+    std::memset(lineEnds, '\n', page);
+    ::munmap(lineEnds, page);
+
+    auto* region = static_cast<uint8_t*>(
+        ::mmap(nullptr, blankBytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+    ASSERT_NE(region, MAP_FAILED);
+    for (size_t at = 0; at < blankBytes; at += page) {
+        ASSERT_NE(::mmap(region + at, page, PROT_READ, MAP_SHARED | MAP_FIXED, blanks, 0), MAP_FAILED);
+    }
+    std::memcpy(region + blankBytes, tail.data(), tail.size());
+
     SRecordError error;
-    EXPECT_FALSE(loadSRecords("long.s19", target_.flashImage, error));
-    writer.join();
+    EXPECT_FALSE(loadSRecordBytes(region, size, target_.flashImage, error));
+    ::munmap(region, blankBytes + page);
+    ::close(blanks);
     EXPECT_EQ(error.fault, SRecordFault::NotARecord);
-    EXPECT_EQ(error.line, blankLines + 1);
+    EXPECT_EQ(error.line, static_cast<int64_t>(blankBytes) + 5 + 1);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 
 #include "flash/flash_image.h"
 #include "flash/srecord_loader.h"
+#include "platform/files.h"
 #include "tests/flash/flash_fixture.h"
 
 namespace {
@@ -76,6 +78,7 @@ void expectSameLoadFromMemory(const std::string& contents, const FlashImage& fro
     EXPECT_EQ(error.fault, fileError.fault) << what;
     EXPECT_EQ(error.line, fileError.line) << what;
     EXPECT_EQ(error.recordType, fileError.recordType) << what;
+    EXPECT_EQ(error.address, fileError.address) << what;
     EXPECT_EQ(std::memcmp(image.cells, fromFile.cells, sizeof image.cells), 0) << what;
     EXPECT_EQ(image.programmingCursor, fromFile.programmingCursor) << what;
     EXPECT_EQ(image.programmingPage, fromFile.programmingPage) << what;
@@ -110,9 +113,9 @@ TEST_F(SRecordLoader, LoadsEveryWellFormedFile)
          {{0x1000, 0x8086}, {0x2000, 0x8055}}},
         {"nothing read after S9", lines({data, End, "garbage", record("S1", 0x2000, {0x55})}), 4, dataCells},
         {"the later byte wins", lines({data, record("S1", 0x1001, {0x34})}), 4, {{0x1001, 0x8034}}},
-        {"a record past FFFF goes on at 0000",
-         lines({record("S1", 0xFFF8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})}), 16,
-         {{0xFFF8, 0x8001}, {0xFFFF, 0x8008}, {0x0000, 0x8009}, {0x0007, 0x8010}, {0x0008, 0}}},
+        {"a record whose last byte is at FFFF", lines({record("S1", 0xFFF8, {1, 2, 3, 4, 5, 6, 7, 8}), End}), 8,
+         {{0xFFF8, 0x8001}, {0xFFFF, 0x8008}, {0x0000, 0}}},
+        {"count 3 at FFFF", lines({record("S1", 0xFFFF, {}), End}), 0, {}},
         {"count 3 carries no data", lines({record("S1", 0x3000, {}), End}), 0, {}},
         {"an empty file", "", 0, {}},
         {"the longest record, count FF", lines({record("S1", 0x4000, longestData())}), 252,
@@ -142,6 +145,7 @@ struct BadFile {
     SRecordFault fault;
     int64_t line;
     char type;
+    uint16_t address = 0; // of a record that runs past FFFF
 };
 
 TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
@@ -174,6 +178,11 @@ TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
         {"NUL as type", lines({std::string("S\0" "030000FC", 10)}), SRecordFault::UnsupportedType, 1, '\0'},
         {"blanks beyond the longest record", lines({Header, std::string(515, ' ')}), SRecordFault::NotARecord, 2,
          ' '},
+        // Past FFFF a record would go on at 0000, into the registers and RAM.
+        {"a record past FFFF", lines({Header, data, record("S1", 0xFFF8, {1, 2, 3, 4, 5, 6, 7, 8, 9}), End}),
+         SRecordFault::RunsPastEnd, 3, '1', 0xFFF8},
+        {"one byte at FFFF and one past", lines({record("S1", 0xFFFF, {1, 2})}), SRecordFault::RunsPastEnd, 1, '1',
+         0xFFFF},
     };
     for (const BadFile& file : files) {
         writeFile("bad.s19", file.contents);
@@ -184,6 +193,7 @@ TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
         EXPECT_EQ(error.fault, file.fault) << file.what;
         EXPECT_EQ(error.line, file.line) << file.what;
         EXPECT_EQ(error.recordType, file.type) << file.what;
+        EXPECT_EQ(error.address, file.address) << file.what;
         EXPECT_EQ(presentCells(target_.flashImage), 0) << file.what; // not even the good records before
         EXPECT_EQ(target_.flashImage.programmingCursor, 0x1234) << file.what;
         EXPECT_EQ(target_.flashImage.programmingPage, 0x3F) << file.what;
@@ -201,7 +211,12 @@ TEST_F(SRecordLoader, DescribesTheFileTheLineAndTheFault)
         {{SRecordFault::UnsupportedType, 12, '2'},
          "ETHERNET.s19, line 12: S2 records cannot be loaded, only S0, S1, S5 and S9."},
         {{SRecordFault::NotARecord, 1, 'X'}, "ETHERNET.s19, line 1: the line does not start with \"S\"."},
-        {{SRecordFault::CannotOpen, 0, ' '}, "ETHERNET.s19: the file cannot be opened."},
+        {{SRecordFault::CannotOpen, 0, ' ', 0, ENOENT},
+         "ETHERNET.s19: the file cannot be opened: No such file or directory."},
+        {{SRecordFault::CannotOpen, 0, ' ', 0, FileIsFifo},
+         "ETHERNET.s19: the file cannot be opened: not a regular file (a FIFO)."},
+        {{SRecordFault::CannotRead, 0, ' ', 0, EIO}, "ETHERNET.s19: the file cannot be read: Input/output error."},
+        {{SRecordFault::RunsPastEnd, 3, '1', 0xFFF8}, "ETHERNET.s19, line 3: the record at FFF8 runs past FFFF."},
         {{SRecordFault::NoData, 0, ' '}, "ETHERNET.s19 holds no data: no S1 record carries a byte."},
         // A type that is no printable character is shown by its value.
         {{SRecordFault::UnsupportedType, 2, '\x1B'},
@@ -235,6 +250,7 @@ TEST_F(SRecordLoader, ReadsIntoTheImageItIsGivenFromAnyPath)
 
     EXPECT_FALSE(loadSRecords("code/missing.s19", other, error));
     EXPECT_EQ(error.fault, SRecordFault::CannotOpen);
+    EXPECT_EQ(error.systemError, ENOENT);
     EXPECT_EQ(error.line, 0);
     EXPECT_EQ(presentCells(other), 0);
 }
