@@ -1,5 +1,6 @@
 #include "cli/flash_jobs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -75,8 +76,17 @@ int32_t nextPresentCell(const FlashImage& image, int32_t cell, int32_t end)
     return cell;
 }
 
+// The last present cell from the present `cell` on and below `end`.
+int32_t lastPresentCell(const FlashImage& image, int32_t cell, int32_t end)
+{
+    int32_t last = end - 1;
+    while (last > cell && !isPresent(image.cells[last])) --last;
+    return last;
+}
+
 // Reads back every present cell of the image from `from` to `to`, page by
-// page, in blocks of the memory dump; names the first address that differs.
+// page, in the largest blocks the monitor reads, each from a present cell to
+// the last one within its reach; names the first address that differs.
 int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, ProgressStyle style)
 {
     const FlashImage& image = job.target.flashImage;
@@ -89,8 +99,9 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
         if (cell >= end) continue;
         if (!selectPageRegister(job, region.page)) return ExitTargetFailed;
         while (cell < end) {
-            if (!readMemoryBlock(job, static_cast<uint16_t>(cell))) return ExitTargetFailed;
-            for (int i = 0; i < DataBlockSize && cell + i < end; ++i) {
+            const int count = lastPresentCell(image, cell, std::min(cell + LargestReadBlock, end)) - cell + 1;
+            if (!readMemoryBlock(job, static_cast<uint16_t>(cell), count)) return ExitTargetFailed;
+            for (int i = 0; i < count; ++i) {
                 const uint16_t wanted = image.cells[cell + i];
                 if (!isPresent(wanted)) continue;
                 const uint8_t read = job.target.targetState.dumpBytes[i];
@@ -103,7 +114,7 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
                 ++checked;
             }
             updateProgress(job.progress, checked);
-            cell = nextPresentCell(image, cell + DataBlockSize, end);
+            cell = nextPresentCell(image, cell + count, end);
         }
     }
     finishProgress(job.progress);

@@ -6,8 +6,6 @@
 #include "link/target.h"
 
 namespace {
-// Data bytes and the reply tail.
-constexpr int BlockReplyBytes = DataBlockSize + 3;
 constexpr int TailBytes = 3;
 } // namespace
 
@@ -25,13 +23,12 @@ bool replyAccepted(Job& job, WaitEnd end, const char* what)
     return true;
 }
 
-bool readMemoryBlock(Job& job, uint16_t address)
+bool readMemoryBlock(Job& job, uint16_t address, int count)
 {
-    job.target.targetState.dumpAddress[0] = static_cast<uint8_t>(address >> 8);
-    job.target.targetState.dumpAddress[1] = static_cast<uint8_t>(address);
     char what[64];
-    std::snprintf(what, sizeof what, "the 100 bytes at %04X", address);
-    return replyAccepted(job, runCommand(job, displayMemory, BlockReplyBytes, what), what);
+    std::snprintf(what, sizeof what, "the %d bytes at %04X", count, address);
+    const auto read = [address, count](FlashTarget& target) { readMemory(target, address, count); };
+    return replyAccepted(job, runCommand(job, read, count + TailBytes, what), what);
 }
 
 bool selectPageRegister(Job& job, uint8_t page)

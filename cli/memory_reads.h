@@ -1,14 +1,14 @@
 #pragma once
-// Target memory read and the page register written through the window's
-// memory commands, for the dump and for verifying.
+// Target memory read in blocks as large as the monitor allows, and the page
+// register written through the window's command, for the dump and for verifying.
 
 #include <cstdint>
 
 #include "cli/job.h"
 
-// "&Display Memory" at `address`: its 100 bytes land in the target state's dumpBytes.
-// False after a message.
-bool readMemoryBlock(Job& job, uint16_t address);
+// `count` bytes (1 to LargestReadBlock) read at `address` in one frame: they
+// land in the target state's dumpBytes. False after a message.
+bool readMemoryBlock(Job& job, uint16_t address, int count);
 
 // "Set memory bank" with `page`. False after a message.
 bool selectPageRegister(Job& job, uint8_t page);

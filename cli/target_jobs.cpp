@@ -1,5 +1,6 @@
 #include "cli/target_jobs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -185,10 +186,11 @@ int listJob(Job& job)
 
 int dumpJob(Job& job, uint16_t address, uint32_t count)
 {
-    std::vector<uint8_t> bytes(count + DataBlockSize);
-    for (uint32_t done = 0; done < count; done += DataBlockSize) {
-        if (!readMemoryBlock(job, static_cast<uint16_t>(address + done))) return ExitTargetFailed;
-        std::memcpy(&bytes[done], job.target.targetState.dumpBytes, DataBlockSize);
+    std::vector<uint8_t> bytes(count);
+    for (uint32_t done = 0; done < count; done += LargestReadBlock) {
+        const int block = static_cast<int>(std::min<uint32_t>(count - done, LargestReadBlock));
+        if (!readMemoryBlock(job, static_cast<uint16_t>(address + done), block)) return ExitTargetFailed;
+        std::memcpy(&bytes[done], job.target.targetState.dumpBytes, static_cast<size_t>(block));
     }
     for (uint32_t row = 0; row < count; row += DumpRowBytes) {
         const uint32_t n = count - row < DumpRowBytes ? count - row : DumpRowBytes;

@@ -1,5 +1,7 @@
 #include "link/debug_commands.h"
 
+#include <algorithm>
+
 #include "link/frames.h"
 #include "link/reply_parser.h"
 #include "link/target.h"
@@ -71,9 +73,23 @@ void displayMemory(Target& target)
 {
     TargetState& ts = target.targetState;
     ts.dumpCount = 0;
+    ts.dumpLength = DataBlockSize;
     armReplyState(target, ReplyState::AwaitMemoryDump);
     setFrameAddress(target, target.frames.ReadBlockFrame, ts.dumpAddress);
     sendFrame(target, target.frames.ReadBlockFrame);
+}
+
+void readMemory(Target& target, uint16_t address, int count)
+{
+    TargetState& ts = target.targetState;
+    ts.dumpAddress[0] = static_cast<uint8_t>(address >> 8);
+    ts.dumpAddress[1] = static_cast<uint8_t>(address);
+    ts.dumpCount = 0;
+    ts.dumpLength = std::clamp(count, 1, LargestReadBlock);
+    armReplyState(target, ReplyState::AwaitMemoryDump);
+    const uint8_t frame[4] = {ReadBlock, ts.dumpAddress[0], ts.dumpAddress[1],
+                              static_cast<uint8_t>(ts.dumpLength - 1)};
+    sendFrame(target, frame);
 }
 
 void setBreakpoint(Target& target)

@@ -23,6 +23,9 @@ void writePc(Target& target, uint16_t address);
 void writeCcr(Target& target, uint8_t value);
 // With the address the Memory dialog stored.
 void displayMemory(Target& target);
+// The command line's read of `count` bytes (1 to 256) at `address` into
+// dumpBytes, in one frame of its own; the window's reads keep their 100.
+void readMemory(Target& target, uint16_t address, int count);
 // With the address the BreakPoint dialog stored: the first of three frames.
 void setBreakpoint(Target& target);
 // With the value the Set memory bank dialog stored.

@@ -113,11 +113,11 @@ int32_t readCodeByte(Target& target, uint8_t* buffer, int32_t)
     return 0;
 }
 
-// Listing and dump bytes: 100 of them complete the block.
-bool blockComplete(Target& target, uint8_t* block, int32_t& blockCount, const uint8_t* buffer)
+// Listing and dump bytes: `length` of them complete the block.
+bool blockComplete(Target& target, uint8_t* block, int32_t& blockCount, int32_t length, const uint8_t* buffer)
 {
-    if (blockCount < DataBlockSize) block[blockCount++] = buffer[0];
-    if (blockCount < DataBlockSize) return false;
+    if (blockCount < length) block[blockCount++] = buffer[0];
+    if (blockCount < length) return false;
     target.targetState.replyState = ReplyState::Idle;
     return true;
 }
@@ -125,7 +125,7 @@ bool blockComplete(Target& target, uint8_t* block, int32_t& blockCount, const ui
 int32_t readListingByte(Target& target, uint8_t* buffer, int32_t)
 {
     TargetState& ts = target.targetState;
-    if (blockComplete(target, ts.listingBytes, ts.listingCount, buffer)) {
+    if (blockComplete(target, ts.listingBytes, ts.listingCount, DataBlockSize, buffer)) {
         std::memcpy(ts.listingAddress, &ts.registers.bytes[PcOffset], 2);
         reportOutcome(target, {Transaction::ListCode, OutcomeKind::Done});
     }
@@ -135,7 +135,7 @@ int32_t readListingByte(Target& target, uint8_t* buffer, int32_t)
 int32_t readDumpByte(Target& target, uint8_t* buffer, int32_t)
 {
     TargetState& ts = target.targetState;
-    if (blockComplete(target, ts.dumpBytes, ts.dumpCount, buffer)) {
+    if (blockComplete(target, ts.dumpBytes, ts.dumpCount, ts.dumpLength, buffer)) {
         reportOutcome(target, {Transaction::DisplayMemory, OutcomeKind::Done});
     }
     return 0;

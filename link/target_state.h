@@ -57,7 +57,9 @@ bool isErrorCode(uint8_t code);
 // 0x02 (halted), 0x04 (stepped), 0x08 (breakpoint), 0x0C (reset).
 bool isStopStatus(uint8_t status);
 
+// The window's reads, and the largest a ReadBlockFrame asks for (count byte FF).
 constexpr int DataBlockSize = 100;
+constexpr int LargestReadBlock = 256;
 
 struct TargetState {
     ReplyState replyState;
@@ -68,8 +70,10 @@ struct TargetState {
     int32_t codeByteIndex;
     int32_t quitRequested;
     uint8_t dumpAddress[2];
-    uint8_t dumpBytes[DataBlockSize + 4]; // an upload's last step takes up to 104
+    // An upload's last step takes up to 104, a read of the command line 256.
+    uint8_t dumpBytes[LargestReadBlock];
     int32_t dumpCount;
+    int32_t dumpLength; // the bytes the dump waits for: 100 for "&Display Memory"
     uint8_t listingAddress[2];
     uint8_t listingBytes[DataBlockSize];
     int32_t listingCount;
