@@ -15,6 +15,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -91,13 +92,39 @@ bool followOpeners(BoardPort& port)
         for (ssize_t at = 0; at < length;) {
             const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
             if ((event->mask & IN_OPEN) != 0) ++port.openers;
-            if ((event->mask & IN_CLOSE) != 0 && port.openers > 0) {
-                --port.openers;
+            if ((event->mask & IN_CLOSE) != 0) {
+                if (port.openers > 0) --port.openers;
                 closed = true;
             }
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
+}
+
+// Whether a debugger still holds the terminal side: Harnox locks it (flock)
+// for as long as it has it open. The count of opens and closes alone cannot
+// tell, as the system reports two opens that come together as one (two jobs
+// started at once, one of them refused); the system's table of locks (lines
+// like "1: FLOCK  ADVISORY  WRITE 4321 00:1b:4 0 EOF") can, and looking at
+// it takes no lock that a debugger's opening would meet.
+bool debuggerHoldsPort(const BoardPort& port)
+{
+    struct stat device {};
+    if (::stat(port.terminalPath, &device) != 0) return false;
+    FILE* locks = std::fopen("/proc/locks", "r");
+    if (locks == nullptr) return false;
+    bool held = false;
+    char line[256];
+    while (!held && std::fgets(line, sizeof line, locks) != nullptr) {
+        char kind[16];
+        unsigned major = 0;
+        unsigned minor = 0;
+        unsigned long inode = 0;
+        held = std::sscanf(line, "%*d: %15s %*s %*s %*d %x:%x:%lu", kind, &major, &minor, &inode) == 4 &&
+               std::strcmp(kind, "FLOCK") == 0 && inode == device.st_ino && makedev(major, minor) == device.st_dev;
+    }
+    std::fclose(locks);
+    return held;
 }
 
 bool openPseudoTerminal(BoardPort& port)
@@ -166,7 +193,9 @@ PortWake waitForBoardPort(BoardPort& port, long microseconds)
     wake.stopRequested = stopRequested != 0;
     if (ready <= 0) return wake;
     wake.received = (watched[0].revents & POLLIN) != 0;
-    if (port.watch >= 0 && (watched[1].revents & POLLIN) != 0) wake.lastClosed = followOpeners(port);
+    if (port.watch >= 0 && (watched[1].revents & POLLIN) != 0) {
+        wake.lastClosed = followOpeners(port) && !debuggerHoldsPort(port);
+    }
     // What the last debugger sent but the board did not take yet, and what
     // the board sent that it did not read, go with it.
     if (wake.lastClosed) {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -99,7 +100,8 @@ void SimProcess::openTerminal()
 {
     terminal_ = open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal_ < 0) return;
-    // Exclusive, as Harnox takes its serial port.
+    // Locked and exclusive, as Harnox takes its serial port.
+    flock(terminal_, LOCK_EX | LOCK_NB);
     ioctl(terminal_, TIOCEXCL);
     termios settings{};
     tcgetattr(terminal_, &settings);
