@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 bool readWhole(const char* path, std::vector<char>& bytes, ElfError& error)
@@ -36,7 +37,14 @@ ElfFile::~ElfFile()
 bool ElfFile::open(const char* path, ElfError& error)
 {
     error = {};
-    if (!readWhole(path, bytes_, error)) return false;
+    std::vector<char> bytes;
+    return readWhole(path, bytes, error) && openBytes(std::move(bytes), error);
+}
+
+bool ElfFile::openBytes(std::vector<char> bytes, ElfError& error)
+{
+    error = {};
+    bytes_ = std::move(bytes);
     if (bytes_.size() < SELFMAG || std::memcmp(bytes_.data(), ELFMAG, SELFMAG) != 0) {
         error.fault = ElfFault::NotElf;
         return false;

@@ -18,6 +18,8 @@ public:
     // Reads the file and checks that it is a 32-bit ELF file for the 68HC12
     // whose section headers libelf can read. False with the fault otherwise.
     bool open(const char* path, ElfError& error);
+    // The same checks of a file's whole contents, which the object keeps.
+    bool openBytes(std::vector<char> bytes, ElfError& error);
 
     Elf* elf() const { return elf_; }
 

@@ -1,6 +1,7 @@
 #include "symbols/elf_image.h"
 
 #include <cstring>
+#include <utility>
 
 #include "symbols/elf_file.h"
 
@@ -23,13 +24,10 @@ uint64_t loadAddress(Elf* elf, const GElf_Shdr& section)
     }
     return section.sh_addr;
 }
-} // namespace
 
-bool readElfImage(const char* path, std::vector<LoadedSection>& sections, ElfError& error)
+// The image of an opened file.
+bool readImage(const ElfFile& file, std::vector<LoadedSection>& sections, ElfError& error)
 {
-    sections.clear();
-    ElfFile file;
-    if (!file.open(path, error)) return false;
     for (const ElfFile::Section& section : file.sections()) {
         const GElf_Shdr& header = section.header;
         if ((header.sh_flags & SHF_ALLOC) == 0 || header.sh_type == SHT_NOBITS || header.sh_size == 0) continue;
@@ -51,4 +49,19 @@ bool readElfImage(const char* path, std::vector<LoadedSection>& sections, ElfErr
         sections.push_back(std::move(loaded));
     }
     return true;
+}
+} // namespace
+
+bool readElfImage(const char* path, std::vector<LoadedSection>& sections, ElfError& error)
+{
+    sections.clear();
+    ElfFile file;
+    return file.open(path, error) && readImage(file, sections, error);
+}
+
+bool readElfImageFromBytes(std::vector<char> bytes, std::vector<LoadedSection>& sections, ElfError& error)
+{
+    sections.clear();
+    ElfFile file;
+    return file.openBytes(std::move(bytes), error) && readImage(file, sections, error);
 }

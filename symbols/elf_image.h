@@ -17,3 +17,5 @@ struct LoadedSection {
 // The sections in file order. False with the fault when the file is refused,
 // or a section's bytes would reach beyond FFFF.
 bool readElfImage(const char* path, std::vector<LoadedSection>& sections, ElfError& error);
+// As readElfImage, from the file's whole contents in memory.
+bool readElfImageFromBytes(std::vector<char> bytes, std::vector<LoadedSection>& sections, ElfError& error);

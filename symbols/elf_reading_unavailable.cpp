@@ -23,3 +23,15 @@ bool readElfImage(const char*, std::vector<LoadedSection>& sections, ElfError& e
     sections.clear();
     return refuse(error);
 }
+
+bool loadSymbolTableFromBytes(std::vector<char>, SymbolTable& table, ElfError& error)
+{
+    table = {};
+    return refuse(error);
+}
+
+bool readElfImageFromBytes(std::vector<char>, std::vector<LoadedSection>& sections, ElfError& error)
+{
+    sections.clear();
+    return refuse(error);
+}

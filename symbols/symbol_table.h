@@ -46,6 +46,9 @@ struct SymbolTable {
 // FFFF, undefined ones, and names that hold an unprintable character (the
 // assembler's own) are left out. A file without a symbol table is refused.
 bool loadSymbolTable(const char* path, SymbolTable& table, ElfError& error);
+// As loadSymbolTable, from the file's whole contents in memory, without the
+// source files: each file's lines are left empty.
+bool loadSymbolTableFromBytes(std::vector<char> bytes, SymbolTable& table, ElfError& error);
 
 // The name for an address: a place before a number, a global before a local.
 const Symbol* symbolAt(const SymbolTable& table, uint16_t address);

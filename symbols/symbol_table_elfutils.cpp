@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <elfutils/libdw.h>
 
@@ -123,13 +124,10 @@ std::string folderOf(const char* path)
     if (slash == nullptr) return ".";
     return slash == path ? "/" : std::string(path, static_cast<size_t>(slash - path));
 }
-} // namespace
 
-bool loadSymbolTable(const char* path, SymbolTable& table, ElfError& error)
+// The symbols and the line table of an opened file; the source files not yet read.
+bool readTables(const ElfFile& file, SymbolTable& table, ElfError& error)
 {
-    table = {};
-    ElfFile file;
-    if (!file.open(path, error)) return false;
     const ElfFile::Section* symtab = nullptr;
     for (const ElfFile::Section& section : file.sections()) {
         if (section.header.sh_type == SHT_SYMTAB) symtab = &section;
@@ -143,7 +141,23 @@ bool loadSymbolTable(const char* path, SymbolTable& table, ElfError& error)
         error.fault = ElfFault::Damaged;
         return false;
     }
+    return true;
+}
+} // namespace
+
+bool loadSymbolTable(const char* path, SymbolTable& table, ElfError& error)
+{
+    table = {};
+    ElfFile file;
+    if (!file.open(path, error) || !readTables(file, table, error)) return false;
     const std::string folder = folderOf(path);
     for (SourceFile& source : table.files) source.lines = readSourceFile(folder, source.path);
     return true;
+}
+
+bool loadSymbolTableFromBytes(std::vector<char> bytes, SymbolTable& table, ElfError& error)
+{
+    table = {};
+    ElfFile file;
+    return file.openBytes(std::move(bytes), error) && readTables(file, table, error);
 }
