@@ -19,7 +19,7 @@ set(layers
   "bench|app cli views flash link decoder platform resources symbols"
   "sim|decoder"
   "packaging|platform/qt resources"
-  "fuzz|cli views flash link decoder platform sim")
+  "fuzz|cli views flash link decoder platform symbols sim")
 
 set(known)
 foreach(row IN LISTS layers)

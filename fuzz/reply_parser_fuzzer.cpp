@@ -1,8 +1,10 @@
 // The reply parser against harnox-sim's monitor. The input is a script: the
 // window's commands, the board's reply bytes handed on a few at a time, and
 // line faults (a byte of noise, a byte lost, an error tail the board gives
-// a command). The board answers every frame the program sends, through a
-// pseudo-terminal as on a real port. Invariants:
+// a command). The board answers every frame the program sends; the link
+// and the files are kept in memory (fuzz/memory_serial_link.h,
+// fuzz/memory_files.h), and the target, the board and the platform are made
+// once and reset for each input. Invariants:
 // - the count the parser keeps stays within the reply buffer;
 // - every frame sent is one the monitor knows, and whole;
 // - after a stop sequence that began with nothing else on the line, the
@@ -13,59 +15,67 @@
 // - no temporary file outlives its upload.
 // The equalities hold only while no fault was injected.
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_platform.h"
+#include "fuzz/memory_files.h"
+#include "fuzz/memory_serial_link.h"
 #include "fuzz/monitor_frames.h"
-#include "fuzz/scratch_folder.h"
 #include "link/debug_commands.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
-#include "link/serial_link.h"
 #include "link/timed_steps.h"
 #include "sim/monitor.h"
 
 namespace {
-constexpr int FrameWaitMilliseconds = 2000;
 constexpr int MaxRunSlices = 3;
 constexpr int MaxDeliveries = 60000;
+const std::string ProgramPath = "ETHERNET.s19";
+const std::string UploadPath = "Monitor.bin";
 
-// What stays for the whole process: the platform, the pseudo-terminal whose
-// terminal side is the target's port, and the files.
+// What stays for the whole process: the platform, the target on its link,
+// the board, and the program file.
 struct Session {
     FuzzPlatform platform;
-    int master = -1;
-    SerialLink link = InvalidSerialLink;
-    std::string programPath = scratchFolder() + "/ETHERNET.s19";
-    std::string uploadPath = scratchFolder() + "/Monitor.bin";
-    std::string partPath = uploadPath + ".part";
+    FlashTarget target;
+    Board board;
 
     Session()
     {
         installPlatform(&platform);
-        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        FUZZ_CHECK(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
-        link = openSerialLinkAt(::ptsname(master));
-        FUZZ_CHECK(link != InvalidSerialLink);
+        target.serialLink = openSerialLinkAt("memory");
+        target.programFileName = ProgramPath.c_str();
+        target.uploadFileName = UploadPath.c_str();
         // Bytes on all three program pages, across the window's boundaries.
-        std::ofstream(programPath, std::ios::binary) << "S10B4000CF3FFF8601B7002049\r\n"
-                                                        "S1077FFE86124C2A6D\r\n"
-                                                        "S107800011223344CE\r\n"
-                                                        "S107C000556677887E\r\n"
-                                                        "S9030000FC\r\n";
+        memoryFiles()[ProgramPath] = "S10B4000CF3FFF8601B7002049\r\n"
+                                     "S1077FFE86124C2A6D\r\n"
+                                     "S107800011223344CE\r\n"
+                                     "S107C000556677887E\r\n"
+                                     "S9030000FC\r\n";
+    }
+
+    // Back to where a fresh target on a board just switched on starts:
+    // everything an input may have changed.
+    void reset()
+    {
+        platform.now = 0;
+        target.targetState = {};
+        target.pcDecoder = {};
+        target.frames = Frames();
+        target.framesSent = 0;
+        target.replyCount = 0;
+        target.timedSteps = {};
+        resetFlashImage(target.flashImage);
+        target.programAfterErase = 0;
+        target.uploadFile = {};
+        target.programFileError = {};
+        target.serialLink->written.clear();
+        powerOnBoard(board);
     }
 };
 
@@ -75,10 +85,18 @@ Session& session()
     return *shared;
 }
 
-std::string fileText(const std::string& path)
+const std::string* fileText(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto found = memoryFiles().find(path);
+    return found != memoryFiles().end() ? &found->second : nullptr;
+}
+
+// An upload's temporary file, "Monitor.bin.TAG.part", sorts after the
+// program file and the upload's file, so it would be the last one.
+bool temporaryFileExists()
+{
+    const auto& files = memoryFiles();
+    return !files.empty() && files.rbegin()->first.ends_with(".part");
 }
 
 bool isUploadState(ReplyState state)
@@ -108,18 +126,17 @@ struct Trial {
     int slices = 0;
 };
 
-// Reads one whole frame the program sent off the pseudo-terminal and hands
-// it to the board byte by byte; its answer goes onto the line.
-void takeFrame(Trial& run)
+// Takes one whole frame of what the program wrote and hands it to the board
+// byte by byte; its answer goes onto the line.
+void takeFrame(Trial& run, size_t& at)
 {
+    const std::vector<uint8_t>& written = run.target.serialLink->written;
     uint8_t frame[MaxFrameLength];
     int have = 0;
     int length = 0;
     do {
-        pollfd readable{session().master, POLLIN, 0};
-        FUZZ_CHECK(::poll(&readable, 1, FrameWaitMilliseconds) == 1);
-        FUZZ_CHECK(::read(session().master, &frame[have], 1) == 1);
-        ++have;
+        FUZZ_CHECK(at < written.size());
+        frame[have++] = written[at++];
         length = monitorFrameLength(frame, have);
         FUZZ_CHECK(length >= 0);
         FUZZ_CHECK(have <= MaxFrameLength);
@@ -131,14 +148,19 @@ void takeFrame(Trial& run)
     }
 }
 
+// Every frame sent since the last look, and nothing but whole frames.
 void takeFrames(Trial& run)
 {
-    for (; run.framesTaken != run.target.framesSent; ++run.framesTaken) takeFrame(run);
+    std::vector<uint8_t>& written = run.target.serialLink->written;
+    size_t at = 0;
+    for (; run.framesTaken != run.target.framesSent; ++run.framesTaken) takeFrame(run, at);
+    FUZZ_CHECK(at == written.size());
+    written.clear();
 }
 
 void checkTemporaryFile(const Trial& run)
 {
-    if (!isUploadState(run.target.targetState.replyState)) FUZZ_CHECK(!std::filesystem::exists(session().partPath));
+    if (!isUploadState(run.target.targetState.replyState)) FUZZ_CHECK(!temporaryFileExists());
 }
 
 void checkStop(const Trial& run)
@@ -161,14 +183,14 @@ void checkStop(const Trial& run)
 
 void checkUpload(const Trial& run, const Outcome& outcome)
 {
-    const std::string& path = session().uploadPath;
+    const std::string* file = fileText(UploadPath);
     if (outcome.kind != OutcomeKind::Done) {
-        FUZZ_CHECK(std::filesystem::exists(path) == run.fileBefore);
-        if (run.fileBefore) FUZZ_CHECK(fileText(path) == run.textBefore);
+        FUZZ_CHECK((file != nullptr) == run.fileBefore);
+        if (run.fileBefore) FUZZ_CHECK(*file == run.textBefore);
         return;
     }
-    const std::string text = fileText(path);
-    FUZZ_CHECK(text.size() == static_cast<size_t>(UploadBytes));
+    FUZZ_CHECK(file != nullptr && file->size() == static_cast<size_t>(UploadBytes));
+    const std::string& text = *file;
     if (run.faulted || !run.uploadClean) return;
     for (int i = 0; i < UploadBytes; ++i) {
         FUZZ_CHECK(static_cast<uint8_t>(text[i]) == readMemory(run.board.memory, static_cast<uint16_t>(0xF800 + i)));
@@ -243,8 +265,9 @@ void give(Trial& run, Script& script, int which)
     const bool lineEmpty = run.line.empty() && run.target.replyCount == 0;
     if (which == UploadCommand) {
         run.uploadClean = lineEmpty;
-        run.fileBefore = std::filesystem::exists(session().uploadPath);
-        run.textBefore = run.fileBefore ? fileText(session().uploadPath) : std::string();
+        const std::string* file = fileText(UploadPath);
+        run.fileBefore = file != nullptr;
+        run.textBefore = run.fileBefore ? *file : std::string();
     }
     run.stopClean = false;
     commands[which](run.target);
@@ -296,38 +319,26 @@ void step(Trial& run, Script& script)
     }
 }
 
-void drainPseudoTerminal()
-{
-    uint8_t stale[256];
-    pollfd readable{session().master, POLLIN, 0};
-    while (::poll(&readable, 1, 0) == 1 && ::read(session().master, stale, sizeof stale) > 0) {
-    }
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Session& s = session();
-    drainPseudoTerminal();
-    std::filesystem::remove(s.uploadPath);
-    static Board board;
-    powerOnBoard(board);
-    {
-        const auto target = std::make_unique<FlashTarget>();
-        target->serialLink = s.link;
-        target->programFileName = s.programPath.c_str();
-        target->uploadFileName = s.uploadPath.c_str();
-        Trial run(*target, board);
-        target->outcomeReceiver = [&run](const Outcome& outcome) { receive(run, outcome); };
-        // As the window starts: the wake-up byte.
-        sendFrame(*target, WakeUpByte);
-        takeFrames(run);
-        Script script{data, size};
-        while (script.more()) step(run, script);
-        deliverFromLine(run, MaxDeliveries);
-        target->serialLink = InvalidSerialLink;
-    }
-    // An upload under way ends with its target.
-    FUZZ_CHECK(!std::filesystem::exists(s.partPath));
+    s.reset();
+    FlashTarget& target = s.target;
+    Trial run(target, s.board);
+    target.outcomeReceiver = [&run](const Outcome& outcome) { receive(run, outcome); };
+    // As the window starts: the wake-up byte.
+    sendFrame(target, WakeUpByte);
+    takeFrames(run);
+    Script script{data, size};
+    while (script.more()) step(run, script);
+    deliverFromLine(run, MaxDeliveries);
+    // An upload under way ends with its target, as the target's end drops it.
+    dropUpload(target);
+    target.outcomeReceiver = nullptr;
+    FUZZ_CHECK(!temporaryFileExists());
+    // What the input made goes with it, so that libFuzzer sees no memory kept.
+    memoryFiles().erase(UploadPath);
     return 0;
 }

@@ -1,18 +1,20 @@
 // harnox-sim's CPU12 core on any memory image and registers, for a bounded
-// number of instructions: whatever the program does, the monitor's own code
-// (0xF800-0xFFFF) never changes, and the core never reads or writes outside
-// the board's memory.
+// number of instructions or until it stops, waits or stays on one
+// instruction (a branch to itself, or a fuzzy-logic instruction that the
+// core resumes step after step, 1,024 rule entries each): whatever the
+// program does, the monitor's own code (0xF800-0xFFFF) never changes, and
+// the core never reads or writes outside the board's memory.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/monitor_code_image.h"
 #include "sim/board_memory.h"
 #include "sim/cpu12.h"
-#include "sim/monitor_code.h"
 
 namespace {
-constexpr int MaxInstructions = 4096;
+constexpr int MaxInstructions = 512;
 constexpr size_t HeaderBytes = 11; // PC, SP, X and Y, then A, B and CCR
 
 uint16_t wordAt(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
@@ -23,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size <= HeaderBytes) return 0;
     static BoardMemory memory;
     static Cpu12 cpu;
-    static uint8_t monitorCode[MonitorCodeSize];
-    writeMonitorCode(monitorCode);
+    static const MonitorCodeImage monitorCode;
     powerOnBoardMemory(memory);
     // The image: RAM first, then the flash pages below the monitor's code;
     // the page register from the last byte.
@@ -51,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cpu.a = data[8];
     cpu.b = data[9];
     cpu.ccr = data[10];
-    for (int i = 0; i < MaxInstructions && !cpu.stopped && !cpu.waiting; ++i) cpu12Step(cpu, memory.bus);
-    FUZZ_CHECK(std::memcmp(&memory.flash[FixedHighPage][MonitorOffset], monitorCode, MonitorCodeSize) == 0);
+    for (int i = 0; i < MaxInstructions && !cpu.stopped && !cpu.waiting; ++i) {
+        const uint16_t pc = cpu.pc;
+        cpu12Step(cpu, memory.bus);
+        if (cpu.pc == pc) break;
+    }
+    FUZZ_CHECK(std::memcmp(&memory.flash[FixedHighPage][MonitorOffset], monitorCode.bytes, MonitorCodeSize) == 0);
     return 0;
 }

@@ -6,15 +6,14 @@
 #include <cstring>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/monitor_code_image.h"
 #include "fuzz/monitor_frames.h"
 #include "sim/monitor.h"
-#include "sim/monitor_code.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Board board;
-    static uint8_t monitorCode[MonitorCodeSize];
-    writeMonitorCode(monitorCode);
+    static const MonitorCodeImage monitorCode;
     powerOnBoard(board);
     uint8_t frame[MaxFrameLength];
     int have = 0;
@@ -31,8 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         board.reply.count = 0;
         have = 0;
     }
-    for (int offset = 0; offset < MonitorCodeSize; ++offset) {
-        FUZZ_CHECK(readMemory(board.memory, static_cast<uint16_t>(MonitorStart + offset)) == monitorCode[offset]);
-    }
+    FUZZ_CHECK(std::memcmp(&board.memory.flash[FixedHighPage][MonitorOffset], monitorCode.bytes, MonitorCodeSize) == 0);
     return 0;
 }

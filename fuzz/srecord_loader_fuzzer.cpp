@@ -1,18 +1,16 @@
-// The S-record loader on any file. A rejected file leaves an empty image and
-// names a line within the file; an accepted one holds exactly the bytes of
-// its S1 records up to S9, as a plain reading of its lines finds them.
+// The S-record loader on any file's contents, loaded from memory. A rejected
+// file leaves an empty image and names a line within the file; an accepted
+// one holds exactly the bytes of its S1 records up to S9, as a plain reading
+// of its lines finds them.
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "flash/flash_image.h"
 #include "flash/srecord_loader.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/scratch_folder.h"
 
 namespace {
 // The file's lines, split at CR LF, LF and CR, trailing blanks removed.
@@ -44,9 +42,9 @@ unsigned pairAt(const std::string& text, size_t at) { return static_cast<unsigne
 
 // The cells an accepted file sets: each S1 record's data bytes, the later
 // record winning, up to the first S9.
-std::vector<uint16_t> expectedCells(const std::vector<std::string>& lines)
+void expectCells(const std::vector<std::string>& lines, uint16_t* cells)
 {
-    std::vector<uint16_t> cells(FlashCellCount, 0);
+    std::memset(cells, 0, FlashCellCount * sizeof *cells);
     for (const std::string& line : lines) {
         if (line.empty()) continue;
         if (line[1] == '9') break;
@@ -57,34 +55,26 @@ std::vector<uint16_t> expectedCells(const std::vector<std::string>& lines)
             cells[(address + k) & 0xFFFF] = static_cast<uint16_t>(PresentCell | pairAt(line, 8 + 2 * k));
         }
     }
-    return cells;
-}
-
-void writeInput(const std::string& path, const uint8_t* data, size_t size)
-{
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    FUZZ_CHECK(descriptor >= 0);
-    FUZZ_CHECK(::write(descriptor, data, size) == static_cast<ssize_t>(size));
-    ::close(descriptor);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = scratchFolder() + "/input.s19";
     static const auto image = std::make_unique<FlashImage>();
-    writeInput(path, data, size);
-    // What an earlier load left, and a walk under way.
-    for (int32_t cell = 0; cell < FlashCellCount; cell += 7) image->cells[cell] = PresentCell | 0x5A;
+    static const auto empty = std::make_unique<FlashImage>();
+    static const auto expected = std::make_unique<FlashImage>();
+    // What an earlier load left in every cell, and a walk under way.
+    std::memset(image->cells, 0xA5, sizeof image->cells);
     image->programmingCursor = 0x1234;
     image->programmingPage = 0x3F;
 
     SRecordError error{};
-    const bool accepted = loadSRecords(path.c_str(), *image, error);
+    const bool accepted = loadSRecordBytes(data, size, *image, error);
     const std::vector<std::string> lines = linesOf(data, size);
     if (!accepted) {
-        for (uint16_t cell : image->cells) FUZZ_CHECK(!isPresent(cell));
-        FUZZ_CHECK(error.fault != SRecordFault::None && error.fault != SRecordFault::CannotOpen);
+        FUZZ_CHECK(std::memcmp(image->cells, empty->cells, sizeof image->cells) == 0);
+        FUZZ_CHECK(error.fault != SRecordFault::None && error.fault != SRecordFault::CannotOpen &&
+                   error.fault != SRecordFault::CannotRead);
         FUZZ_CHECK(error.line >= 1 && error.line <= static_cast<int64_t>(lines.size()));
         FUZZ_CHECK(image->programmingCursor == 0x1234 && image->programmingPage == 0x3F);
         char text[512];
@@ -94,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(error.fault == SRecordFault::None);
     FUZZ_CHECK(image->programmingCursor == 0 && image->programmingPage == 0);
-    const std::vector<uint16_t> cells = expectedCells(lines);
-    FUZZ_CHECK(std::memcmp(cells.data(), image->cells, sizeof image->cells) == 0);
+    expectCells(lines, expected->cells);
+    FUZZ_CHECK(std::memcmp(expected->cells, image->cells, sizeof image->cells) == 0);
     return 0;
 }
