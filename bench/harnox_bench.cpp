@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/simulator_process.h"
 #include "resources/resource_ids.h"
+#include "sim/adapter_latency.h"
 
 namespace {
 constexpr double LineBytesPerSecond = 11520.0; // 115,200 baud, 8N1
@@ -38,7 +39,9 @@ constexpr double PageEraseSeconds = 0.3;
 constexpr long TailBytes = 3;
 constexpr long WakeUpBytes = 1 + TailBytes;
 constexpr long BlockBytes = 100;
-constexpr long ReadBlockBytes = 4 + BlockBytes + TailBytes;
+constexpr long RegisterReplyBytes = 11 + TailBytes;
+constexpr long ByteReplyBytes = 1 + TailBytes;
+constexpr long ReadByteFrameBytes = 3;
 constexpr long FlashStart = 0x4000;
 constexpr int RecordBytes = 32;
 
@@ -56,7 +59,64 @@ constexpr Image FlashImageBytes{0x4000, 46 * 1024};
 constexpr unsigned DumpStart = 0x4000;
 constexpr long DumpBytes = 16384;
 
+// The adapters timed: the common kind's default latency timer, and the 1 ms
+// that low latency asks of its driver.
+constexpr int AdapterLatencies[] = {16, 1};
+constexpr int Steps = 20;
+// A loop at the reset vector's 4000 for `step`: the bytes of each instruction.
+const std::vector<std::vector<uint8_t>> LoopCode = {
+    {0x86, 0x12},       // 4000 LDAA #$12
+    {0x7A, 0x20, 0x00}, // 4002 STAA $2000
+    {0x20, 0xF9},       // 4005 BRA 4000
+};
+
 double lineSeconds(long bytes) { return static_cast<double>(bytes) / LineBytesPerSecond; }
+
+// How long a USB-serial adapter with `latency` (0: none) holds a reply of
+// `bytes` beyond its last byte's leaving the line, one byte time apart.
+double adapterHoldSeconds(long bytes, double latency)
+{
+    if (latency <= 0) return 0;
+    using Clock = AdapterLatency::Clock;
+    const auto at = [](double seconds) {
+        return Clock::time_point{} + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    AdapterLatency adapter(at(latency) - Clock::time_point{});
+    Clock::time_point delivered{};
+    for (long i = 1; i <= bytes; ++i) {
+        const Clock::time_point now = at(lineSeconds(i));
+        if (adapter.due(now)) {
+            delivered = adapter.dueAt();
+            adapter.clear();
+        }
+        if (adapter.hold(0, now)) {
+            delivered = now;
+            adapter.clear();
+        }
+    }
+    if (adapter.holding()) delivered = adapter.dueAt();
+    return std::chrono::duration<double>(delivered - at(lineSeconds(bytes))).count();
+}
+
+// One round trip: the frame and its reply on the line, the board's own time
+// between them, and what an adapter holds the reply.
+double roundTripSeconds(long frameBytes, long replyBytes, double latency, double boardSeconds = 0)
+{
+    return lineSeconds(frameBytes + replyBytes) + boardSeconds + adapterHoldSeconds(replyBytes, latency);
+}
+
+// Writes one S1 record of `bytes` at `address`, CR LF ended.
+void writeRecord(std::FILE* file, unsigned address, const std::vector<uint8_t>& bytes)
+{
+    const unsigned length = static_cast<unsigned>(bytes.size()) + 3;
+    unsigned sum = length + (address >> 8) + (address & 0xFF);
+    std::fprintf(file, "S1%02X%04X", length, address);
+    for (const uint8_t byte : bytes) {
+        sum += byte;
+        std::fprintf(file, "%02X", byte);
+    }
+    std::fprintf(file, "%02X\r\n", ~sum & 0xFF);
+}
 
 // S1 records of 32 bytes over the image, CR LF ended, with changing bytes.
 bool writeImage(const std::string& path, const Image& image)
@@ -65,55 +125,68 @@ bool writeImage(const std::string& path, const Image& image)
     if (file == nullptr) return false;
     uint32_t seed = 12345;
     for (unsigned address = image.start; address < image.start + image.bytes; address += RecordBytes) {
-        unsigned sum = RecordBytes + 3 + (address >> 8) + (address & 0xFF);
-        std::fprintf(file, "S1%02X%04X", RecordBytes + 3, address);
-        for (int i = 0; i < RecordBytes; ++i) {
+        std::vector<uint8_t> bytes(RecordBytes);
+        for (uint8_t& byte : bytes) {
             seed = seed * 1103515245u + 12345u;
-            const unsigned byte = (seed >> 16) & 0xFF;
-            sum += byte;
-            std::fprintf(file, "%02X", byte);
+            byte = static_cast<uint8_t>(seed >> 16);
         }
-        std::fprintf(file, "%02X\r\n", ~sum & 0xFF);
+        writeRecord(file, address, bytes);
     }
     std::fprintf(file, "S9030000FC\r\n");
     return std::fclose(file) == 0;
 }
 
+// The loop at 4000, with the program's reset vector at F7FE pointing to it.
+bool writeLoopImage(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    std::vector<uint8_t> code;
+    for (const std::vector<uint8_t>& instruction : LoopCode) code.insert(code.end(), instruction.begin(), instruction.end());
+    writeRecord(file, 0x4000, code);
+    writeRecord(file, 0xF7FE, {0x40, 0x00});
+    std::fprintf(file, "S9030000FC\r\n");
+    return std::fclose(file) == 0;
+}
+
 // The least time of programming the loaded image: the walk's frames, run
-// without a link, each with its reply tail, and the words the board programs.
-double leastProgrammingSeconds(FlashTarget& target)
+// without a link, each a round trip with its reply tail, and the words the
+// board programs.
+double leastProgrammingSeconds(FlashTarget& target, double latency = 0)
 {
     target.flashImage.programmingCursor = 0;
     target.flashImage.programmingPage = 0;
     const FlashImage& image = target.flashImage;
     const uint8_t* block = target.frames.WriteBlockFrame;
-    long lineBytes = 0;
-    double programSeconds = 0;
+    double seconds = 0;
     for (uint8_t page = 0; sendNextProgrammingFrame(target) != 0; page = image.programmingPage) {
         if (image.programmingPage != page) {
-            lineBytes += sizeof target.frames.PageSelectFrame + TailBytes;
+            seconds += roundTripSeconds(sizeof target.frames.PageSelectFrame, TailBytes, latency);
             continue;
         }
         const long address = block[1] << 8 | block[2];
         const long blockBytes = block[3] + 1;
-        lineBytes += 4 + blockBytes + TailBytes;
         const long end = address + blockBytes;
         const long flashBytes = end <= FlashStart ? 0 : address >= FlashStart ? blockBytes : end - FlashStart;
-        programSeconds += static_cast<double>((flashBytes + 1) / 2) * WordProgramSeconds;
+        seconds += roundTripSeconds(4 + blockBytes, TailBytes, latency,
+                                    static_cast<double>((flashBytes + 1) / 2) * WordProgramSeconds);
     }
-    return lineSeconds(lineBytes) + programSeconds;
+    return seconds;
 }
 
 // The three program pages: a page select and an erase frame each, with their tails.
-double leastEraseSeconds() { return lineSeconds(3 * ((4 + TailBytes) + (1 + TailBytes))) + 3 * PageEraseSeconds; }
+double leastEraseSeconds(double latency = 0)
+{
+    return 3 * (roundTripSeconds(4, TailBytes, latency) + roundTripSeconds(1, TailBytes, latency, PageEraseSeconds));
+}
 
 // Reading back every present cell as the command line verifies: a page
-// register write for each page region that holds any, then blocks of 100
-// from each present cell not yet read.
-double leastVerifySeconds(const FlashImage& image)
+// register write for each page region that holds any, then blocks of up to
+// 256 from each present cell not yet read to the last present one within reach.
+double leastVerifySeconds(const FlashImage& image, double latency = 0)
 {
     constexpr long regions[][2] = {{0x0000, 0x8000}, {0x8000, 0xC000}, {0xC000, 0x10000}};
-    long lineBytes = 0;
+    double seconds = 0;
     for (const auto& region : regions) {
         bool any = false;
         for (long cell = region[0]; cell < region[1];) {
@@ -122,12 +195,28 @@ double leastVerifySeconds(const FlashImage& image)
                 continue;
             }
             any = true;
-            lineBytes += ReadBlockBytes;
-            cell += BlockBytes;
+            long last = std::min(cell + LargestReadBlock, region[1]) - 1;
+            while (!isPresent(image.cells[last])) --last;
+            seconds += roundTripSeconds(4, last - cell + 1 + TailBytes, latency);
+            cell = last + 1;
         }
-        if (any) lineBytes += 4 + TailBytes;
+        if (any) seconds += roundTripSeconds(4, TailBytes, latency);
     }
-    return lineSeconds(lineBytes);
+    return seconds;
+}
+
+// `harnox step N` on the loop from 4000: the wake-up, then for each step the
+// step's tail, the register block, the page register and the instruction at
+// the new PC a byte a round trip.
+double leastStepSeconds(int steps, double latency)
+{
+    double seconds = roundTripSeconds(1, TailBytes, latency);
+    for (int step = 1; step <= steps; ++step) {
+        const long instructionBytes = static_cast<long>(LoopCode[step % LoopCode.size()].size());
+        seconds += roundTripSeconds(1, TailBytes, latency) + roundTripSeconds(1, RegisterReplyBytes, latency) +
+                   (1 + instructionBytes) * roundTripSeconds(ReadByteFrameBytes, ByteReplyBytes, latency);
+    }
+    return seconds;
 }
 
 double leastUploadSeconds()
@@ -138,7 +227,7 @@ double leastUploadSeconds()
 
 double leastDumpSeconds()
 {
-    return lineSeconds(WakeUpBytes + (DumpBytes + BlockBytes - 1) / BlockBytes * ReadBlockBytes);
+    return lineSeconds(WakeUpBytes + DumpBytes + (DumpBytes + LargestReadBlock - 1) / LargestReadBlock * (4 + TailBytes));
 }
 
 // Runs `harnox ARGUMENTS... --quiet --port DEVICE` to its end; its time, or
@@ -320,13 +409,37 @@ bool eraseProgramAndUpload(const std::string& device, const std::string& image, 
     return figures.uploadSeconds >= 0;
 }
 
-bool startPacedBoard(SimulatorProcess& board)
+bool startPacedBoard(SimulatorProcess& board, std::vector<const char*> arguments = {})
 {
-    const char* const arguments[] = {"--paced", nullptr};
+    arguments.insert(arguments.begin(), "--paced");
+    arguments.push_back(nullptr);
     std::string error;
-    if (startSimulator(board, arguments, error)) return true;
+    if (startSimulator(board, arguments.data(), error)) return true;
     std::fprintf(stderr, "harnox-bench: %s\n", error.c_str());
     return false;
+}
+
+// The command line on a paced board behind a USB-serial adapter.
+struct AdapterFigures {
+    int latencyMilliseconds;
+    double stepSeconds = -1;
+    double programSeconds = -1;
+};
+
+// `harnox step 20` on the loop, then the whole `harnox program` of `flash`.
+bool timeBehindAdapter(const std::string& harnox, const std::string& loop, const std::string& flash,
+                       AdapterFigures& figures)
+{
+    SimulatorProcess board;
+    const std::string latency = std::to_string(figures.latencyMilliseconds);
+    if (!startPacedBoard(board, {"--adapter-latency", latency.c_str(), "--image", loop.c_str()})) return false;
+    // The first job takes the board's report of its power-on.
+    if (timeCommandLine(harnox, board.devicePath, {"regs"}) >= 0) {
+        figures.stepSeconds = timeCommandLine(harnox, board.devicePath, {"step", std::to_string(Steps)});
+        figures.programSeconds = timeCommandLine(harnox, board.devicePath, {"program", flash});
+    }
+    stopSimulator(board);
+    return figures.stepSeconds >= 0 && figures.programSeconds >= 0;
 }
 
 // One figure against its goal; false when it falls short.
@@ -364,18 +477,22 @@ int main()
     const std::string programming = std::string(scratch) + "/programming.s19";
     const std::string flash = std::string(scratch) + "/flash.s19";
     const std::string upload = std::string(scratch) + "/Monitor.bin";
+    const std::string loop = std::string(scratch) + "/loop.s19";
     // Targets without a link, for walking the images' frames.
     const auto programmingWalk = std::make_unique<FlashTarget>();
     const auto flashWalk = std::make_unique<FlashTarget>();
-    if (!writeImage(programming, ProgrammingImage) || !writeImage(flash, FlashImageBytes) ||
+    if (!writeImage(programming, ProgrammingImage) || !writeImage(flash, FlashImageBytes) || !writeLoopImage(loop) ||
         !loadImage(programming, *programmingWalk) || !loadImage(flash, *flashWalk)) {
         std::fprintf(stderr, "harnox-bench: cannot write the images in %s\n", scratch);
         return 1;
     }
     const double leastProgram = leastProgrammingSeconds(*programmingWalk);
     const double leastFlashProgram = leastProgrammingSeconds(*flashWalk);
-    const double leastWholeProgram = lineSeconds(WakeUpBytes) + leastEraseSeconds() + leastFlashProgram +
-                                     leastVerifySeconds(flashWalk->flashImage);
+    // The wake-up, the erase, the programming and the verify of the 46 KiB.
+    const auto leastWholeProgram = [&](double latency) {
+        return roundTripSeconds(1, TailBytes, latency) + leastEraseSeconds(latency) +
+               leastProgrammingSeconds(*flashWalk, latency) + leastVerifySeconds(flashWalk->flashImage, latency);
+    };
     const double leastEraseAndProgram = leastEraseSeconds() + leastFlashProgram;
 
     SimulatorProcess board;
@@ -403,6 +520,11 @@ int main()
         std::fprintf(stderr, "harnox-bench: a job in the window's main loop did not end well\n");
         return 1;
     }
+    std::vector<AdapterFigures> adapters;
+    for (const int latency : AdapterLatencies) {
+        adapters.push_back({latency});
+        if (!timeBehindAdapter(harnox, loop, flash, adapters.back())) return 1;
+    }
 
     std::printf("programming images: %u bytes at %04X-%04X, %u bytes at %04X-%04X\n", ProgrammingImage.bytes,
                 ProgrammingImage.start, ProgrammingImage.start + ProgrammingImage.bytes - 1, FlashImageBytes.bytes,
@@ -410,18 +532,26 @@ int main()
     bool met = true;
     met &= efficiency("harnox program (48 KiB, no erase, no verify)", leastProgram, cliProgram);
     met &= efficiency("window Program (48 KiB)", leastProgram, window.programSeconds);
-    met &= efficiency("harnox program (46 KiB: erase, program, verify)", leastWholeProgram, cliWholeProgram);
+    met &= efficiency("harnox program (46 KiB: erase, program, verify)", leastWholeProgram(0), cliWholeProgram);
     met &= efficiency("window Delete Program and program new (46 KiB)", leastEraseAndProgram,
                       window.eraseAndProgramSeconds);
     met &= efficiency("harnox upload", leastUploadSeconds(), cliUpload);
     met &= efficiency("harnox dump 4000 16384", leastDumpSeconds(), cliDump);
+    for (const AdapterFigures& adapter : adapters) {
+        const double latency = adapter.latencyMilliseconds / 1000.0;
+        char what[64];
+        std::snprintf(what, sizeof what, "harnox program (46 KiB), adapter latency %d ms", adapter.latencyMilliseconds);
+        met &= efficiency(what, leastWholeProgram(latency), adapter.programSeconds);
+        std::snprintf(what, sizeof what, "harnox step %d, adapter latency %d ms", Steps, adapter.latencyMilliseconds);
+        met &= efficiency(what, leastStepSeconds(Steps, latency), adapter.stepSeconds);
+    }
     met &= longestPass("window loop, Delete Program and program new", window.eraseAndProgramLongestPass);
     met &= longestPass("window loop, Upload Monitor", window.uploadLongestPass);
     std::printf("window Upload Monitor: %.3f s\n", window.uploadSeconds);
     std::printf("single step to repainted registers: %.1f ms in the window's main loop; "
                 "%.1f ms for the whole `harnox step` (start, wake-up, step, registers)\n",
                 window.stepSeconds * 1000, cliStep * 1000);
-    for (const std::string& file : {programming, flash, upload}) ::unlink(file.c_str());
+    for (const std::string& file : {programming, flash, upload, loop}) ::unlink(file.c_str());
     ::rmdir(scratch);
     return met ? 0 : 1;
 }

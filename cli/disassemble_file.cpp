@@ -8,6 +8,7 @@
 #include "decoder/instruction_printer.h"
 #include "flash/flash_image.h"
 #include "flash/program_file.h"
+#include "platform/files.h"
 #include "symbols/elf_error.h"
 #include "views/symbolic_names.h"
 
@@ -115,19 +116,21 @@ int disassembleFile(const char* path, const char* baseText, std::FILE* out, std:
     }
     if (looksLikeSRecordFile(path) || looksLikeElfFile(path)) return disassembleImage(path, symbols, out, err);
 
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        std::fprintf(err, "harnox disasm: cannot open %s: %s\n", path, std::strerror(errno));
+    const FileHandle file = openFileForReading(path);
+    if (file == NoFile) {
+        std::fprintf(err, "harnox disasm: cannot open %s: %s\n", path, fileErrorText(errno));
         return 2;
     }
     Listing listing{out, address, symbols};
-    int byte;
-    while ((byte = std::getc(file)) != EOF) listing.feed(static_cast<uint8_t>(byte));
-    const bool readFailed = std::ferror(file) != 0;
+    uint8_t chunk[4096];
+    int n;
+    while ((n = readFileBytes(file, chunk, sizeof chunk)) > 0) {
+        for (int i = 0; i < n; ++i) listing.feed(chunk[i]);
+    }
     const int readError = errno;
-    std::fclose(file);
-    if (readFailed) {
-        std::fprintf(err, "harnox disasm: cannot read %s: %s\n", path, std::strerror(readError));
+    closeFile(file);
+    if (n < 0) {
+        std::fprintf(err, "harnox disasm: cannot read %s: %s\n", path, fileErrorText(readError));
         return 2;
     }
     listing.finish();

@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 set(layers
   "decoder|"
   "resources|"
-  "symbols|"
+  "symbols|platform"
   "platform|resources"
   "platform/qt|platform resources"
   "platform/win32|platform resources"

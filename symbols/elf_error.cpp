@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+
+#include "platform/files.h"
 
 namespace {
 // In the order of ElfFault.
@@ -10,6 +11,7 @@ constexpr const char* faultTexts[] = {
     "no fault",
     "cannot be opened: %s",
     "cannot be read: %s",
+    "larger than %lld MiB, more than any program for the 68HC12",
     "not an ELF file",
     "an ELF file for another machine (e_machine %u), not for the 68HC12",
     "a damaged or cut-short ELF file",
@@ -29,7 +31,10 @@ void describeElfError(const char* path, const ElfError& error, char* text, int s
     switch (error.fault) {
     case ElfFault::CannotOpen:
     case ElfFault::CannotRead:
-        std::snprintf(what, sizeof what, format, std::strerror(error.systemError));
+        std::snprintf(what, sizeof what, format, fileErrorText(error.systemError));
+        break;
+    case ElfFault::TooLarge:
+        std::snprintf(what, sizeof what, format, static_cast<long long>(MaxElfFileBytes >> 20));
         break;
     case ElfFault::OtherMachine:
         std::snprintf(what, sizeof what, format, static_cast<unsigned>(error.machine));
@@ -46,7 +51,10 @@ void describeElfError(const char* path, const ElfError& error, char* text, int s
 
 bool looksLikeElfFile(const char* path)
 {
-    std::ifstream file(path, std::ios::binary);
-    char head[sizeof ElfMagic] = {};
-    return file.read(head, sizeof head) && std::memcmp(head, ElfMagic, sizeof head) == 0;
+    const FileHandle file = openFileForReading(path);
+    if (file == NoFile) return false;
+    uint8_t head[sizeof ElfMagic] = {};
+    const int n = readFileBytes(file, head, sizeof head);
+    closeFile(file);
+    return n == static_cast<int>(sizeof head) && std::memcmp(head, ElfMagic, sizeof head) == 0;
 }

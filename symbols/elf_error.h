@@ -7,6 +7,7 @@ enum class ElfFault : uint8_t {
     None,
     CannotOpen,   // the system's reason in systemError
     CannotRead,   // the system's reason in systemError
+    TooLarge,     // more than MaxElfFileBytes
     NotElf,
     OtherMachine, // an ELF file, but not for the 68HC12: the machine in `machine`
     Damaged,      // libelf or libdw cannot read a header, a table or a section
@@ -15,6 +16,10 @@ enum class ElfFault : uint8_t {
     NoData,       // a file to program whose sections set no byte
     Unreadable,   // a build without an ELF reader (Windows has no elfutils)
 };
+
+// No program for a 64 KiB chip comes near this; a larger file is refused
+// unread rather than held in memory.
+constexpr int64_t MaxElfFileBytes = int64_t{16} << 20;
 
 struct ElfError {
     ElfFault fault = ElfFault::None;
@@ -27,5 +32,6 @@ struct ElfError {
 void describeElfError(const char* path, const ElfError& error, char* text, int size);
 
 // True when the file's first bytes are the ELF magic number, which tells an
-// ELF file from an S-record or a raw binary one.
+// ELF file from an S-record or a raw binary one. False for what is no
+// regular file.
 bool looksLikeElfFile(const char* path);

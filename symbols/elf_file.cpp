@@ -2,26 +2,37 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "platform/files.h"
 
 namespace {
 bool readWhole(const char* path, std::vector<char>& bytes, ElfError& error)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    const FileHandle file = openFileForReading(path);
+    if (file == NoFile) {
         error = {ElfFault::CannotOpen, errno};
         return false;
     }
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    // A folder opens but cannot be read.
-    const bool failed = std::ferror(file) != 0;
+    // Bounded by the size before the read and by the read itself, since the
+    // file may grow meanwhile.
+    const int64_t size = fileSize(file);
+    bool tooLarge = size > MaxElfFileBytes;
+    if (!tooLarge && size > 0) bytes.reserve(static_cast<size_t>(size));
+    uint8_t chunk[65536];
+    int n = 0;
+    while (!tooLarge && (n = readFileBytes(file, chunk, sizeof chunk)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        tooLarge = static_cast<int64_t>(bytes.size()) > MaxElfFileBytes;
+    }
     const int reason = errno;
-    std::fclose(file);
-    if (failed) {
+    closeFile(file);
+    if (tooLarge) {
+        error = {ElfFault::TooLarge};
+        return false;
+    }
+    if (n < 0) {
         error = {ElfFault::CannotRead, reason};
         return false;
     }

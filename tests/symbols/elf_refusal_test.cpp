@@ -40,7 +40,8 @@ TEST(ElfRefusal, EachFaultWithItsMessage)
     } cases[] = {
         {"missing", [&] { return folder / "none.elf"; }, ElfFault::CannotOpen,
          "none.elf: cannot be opened: No such file or directory."},
-        {"a folder", [&] { return folder; }, ElfFault::CannotRead, ": cannot be read: Is a directory."},
+        {"a folder", [&] { return folder; }, ElfFault::CannotOpen,
+         ": cannot be opened: not a regular file (a folder)."},
         {"empty",
          [&] {
              std::ofstream(folder / "empty.elf");
