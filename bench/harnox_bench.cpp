@@ -79,7 +79,8 @@ double adapterHoldSeconds(long bytes, double latency)
     if (latency <= 0) return 0;
     using Clock = AdapterLatency::Clock;
     const auto at = [](double seconds) {
-        return Clock::time_point{} + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        return Clock::time_point{} +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     };
     AdapterLatency adapter(at(latency) - Clock::time_point{});
     Clock::time_point delivered{};
@@ -142,7 +143,9 @@ bool writeLoopImage(const std::string& path)
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     std::vector<uint8_t> code;
-    for (const std::vector<uint8_t>& instruction : LoopCode) code.insert(code.end(), instruction.begin(), instruction.end());
+    for (const std::vector<uint8_t>& instruction : LoopCode) {
+        code.insert(code.end(), instruction.begin(), instruction.end());
+    }
     writeRecord(file, 0x4000, code);
     writeRecord(file, 0xF7FE, {0x40, 0x00});
     std::fprintf(file, "S9030000FC\r\n");
@@ -227,7 +230,8 @@ double leastUploadSeconds()
 
 double leastDumpSeconds()
 {
-    return lineSeconds(WakeUpBytes + DumpBytes + (DumpBytes + LargestReadBlock - 1) / LargestReadBlock * (4 + TailBytes));
+    const long reads = (DumpBytes + LargestReadBlock - 1) / LargestReadBlock;
+    return lineSeconds(WakeUpBytes + DumpBytes + reads * (4 + TailBytes));
 }
 
 // Runs `harnox ARGUMENTS... --quiet --port DEVICE` to its end; its time, or

@@ -23,8 +23,8 @@ protected:
         for (int i = 0; i < ImageBytes; ++i) data_ += static_cast<char>(i * 13 + i / 256 + 5);
         std::ofstream(folder_ + "/data.bin", std::ios::binary) << data_;
         image_ = folder_ + "/image.s19";
-        const std::string objcopy = "cd " + folder_ +
-                                    " && m68hc11-objcopy -I binary -O srec --change-addresses 0x40F0 data.bin image.s19";
+        const std::string objcopy =
+            "cd " + folder_ + " && m68hc11-objcopy -I binary -O srec --change-addresses 0x40F0 data.bin image.s19";
         ASSERT_EQ(std::system(objcopy.c_str()), 0);
     }
 
