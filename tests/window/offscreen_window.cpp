@@ -3,6 +3,7 @@
 #include "app/main_window_proc.h"
 #include "app/outcome_notices.h"
 #include "cli/exit_status.h"
+#include "link/serial_link.h"
 
 QtPlatform& offscreenPlatform()
 {
@@ -23,5 +24,7 @@ void OffscreenWindow::SetUp()
 
 void OffscreenWindow::TearDown()
 {
+    closeSerialLink(target_.serialLink);
+    target_.serialLink = InvalidSerialLink;
     if (offscreenPlatform().mainWindow() != nullptr) offscreenPlatform().destroyMainWindow();
 }

@@ -11,8 +11,8 @@
 // The one Qt platform of the test process, installed.
 QtPlatform& offscreenPlatform();
 
-// The window created on the fixture's target and shown, destroyed afterwards;
-// the target's outcomes shown as the window shows them.
+// The window created on the fixture's target and shown, destroyed afterwards
+// with the target's link; the target's outcomes shown as the window shows them.
 class OffscreenWindow : public ::testing::Test {
 protected:
     void SetUp() override;
