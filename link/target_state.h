@@ -73,7 +73,7 @@ struct TargetState {
     // An upload's last step takes up to 104, a read of the command line 256.
     uint8_t dumpBytes[LargestReadBlock];
     int32_t dumpCount;
-    int32_t dumpLength; // the bytes the dump waits for: 100 for "&Display Memory"
+    int32_t dumpLength = DataBlockSize; // the bytes the dump waits for: 100 but for the command line's reads
     uint8_t listingAddress[2];
     uint8_t listingBytes[DataBlockSize];
     int32_t listingCount;
