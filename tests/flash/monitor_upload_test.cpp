@@ -249,7 +249,7 @@ TEST_F(MonitorUpload, AFileThatCannotBeWrittenLeavesTheOldOne)
     EXPECT_EQ(directoryNames(), std::vector<std::string>{"Upload.bin"}); // no temporary file left
     EXPECT_EQ(ts_.replyState, ReplyState::Idle);
     EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
-    EXPECT_TRUE(platform_.dialogs.empty());
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogUploadError});
 }
 // The temporary file is made new under a name of its own: a link planted at
 // the name it once had, Monitor.bin.part, leads nowhere, and what it points
