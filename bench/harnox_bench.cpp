@@ -2,8 +2,9 @@
 // least time a job's frames allow (every byte on the line, both ways, at
 // 11,520 bytes a second, plus the board's own erase and programming time)
 // divided by the time the job took, measured in the same run; the longest
-// time the window's loop goes without taking a message while a job runs; and
-// the time from a single step to the repainted registers. Exits 1 when a
+// time the window's loop goes without taking a message while a job runs; the
+// time from a single step to the repainted registers; and the share of one
+// CPU the window's loop takes, connected and left alone. Exits 1 when a
 // figure falls short of its goal.
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +12,12 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include <QTimer>
 
 #include "app/main_loop.h"
 #include "app/main_window_proc.h"
@@ -28,6 +32,7 @@
 #include "link/frames.h"
 #include "link/serial_link.h"
 #include "platform/files.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/simulator_process.h"
 #include "resources/resource_ids.h"
 #include "sim/adapter_latency.h"
@@ -46,7 +51,10 @@ constexpr long FlashStart = 0x4000;
 constexpr int RecordBytes = 32;
 
 constexpr double EfficiencyGoal = 0.95;
-constexpr double LongestPassGoalSeconds = 0.060;
+constexpr double LongestPassGoalSeconds = 0.005;
+// The window's loop connected to a board and left alone: at most this share of one CPU.
+constexpr double IdleSeconds = 10;
+constexpr double IdleCpuGoal = 0.01;
 
 struct Image {
     unsigned start;
@@ -293,6 +301,8 @@ public:
         return m;
     }
     int dispatchMessage(const Message& m) override { return procedure(m); }
+    // A message always waits: the wait ends at once.
+    void waitForEvent(const WaitHandle*, int, int) override {}
     void repaintMainWindow() override { ++repaints; }
     int runDialog(int dialogId, DialogProcedure, const char*) override
     {
@@ -326,8 +336,9 @@ public:
     }
     ~BenchWindow() { closeSerialLink(target->serialLink); }
 
-    bool connect(const std::string& device)
+    bool connect(const std::string& boardDevice)
     {
+        device = boardDevice;
         target->serialLink = openSerialLinkAt(device.c_str());
         if (target->serialLink == InvalidSerialLink) return false;
         sendFrame(*target, WakeUpByte);
@@ -341,7 +352,7 @@ public:
         double last = steadySeconds();
         while (steadySeconds() - last < quietSeconds) {
             if (serialWaitReadable(target->serialLink, 0)) last = steadySeconds();
-            runMainLoopPass(*target);
+            runMainLoopPass(*target, device.c_str());
         }
     }
 
@@ -356,12 +367,13 @@ public:
         platform.startWatch();
         const double start = steadySeconds();
         auto ended = [&] { return outcomes > before && !bringsData(last.transaction); };
-        while (!ended() && steadySeconds() - start < 120) runMainLoopPass(*target);
+        while (!ended() && steadySeconds() - start < 120) runMainLoopPass(*target, device.c_str());
         return ended() && last.transaction == transaction && last.kind == OutcomeKind::Done ? lastSeconds - start : -1;
     }
 
     BenchPlatform platform;
     std::unique_ptr<FlashTarget> target;
+    std::string device;
     Outcome last{};
     double lastSeconds = 0;
     int outcomes = 0;
@@ -390,7 +402,7 @@ bool programAndStep(const std::string& device, const std::string& image, WindowF
     const double stepStart = steadySeconds();
     window.platform.post({MessageKind::KeyDown, VirtualKeyF11});
     while (window.platform.repaints == repaints && steadySeconds() - stepStart < 10) {
-        runMainLoopPass(*window.target);
+        runMainLoopPass(*window.target, window.device.c_str());
     }
     figures.stepSeconds = steadySeconds() - stepStart;
     return window.platform.repaints > repaints;
@@ -453,6 +465,45 @@ bool efficiency(const char* what, double least, double seconds)
     const bool met = value >= EfficiencyGoal;
     std::printf("%-52s %7.3f s of at least %7.3f s: efficiency %.3f (goal %.2f)%s\n", what, seconds, least, value,
                 EfficiencyGoal, met ? "" : "  SHORT");
+    return met;
+}
+
+// The window's loop on the real Qt platform, offscreen, connected to a board
+// and left alone until a timer closes the window IdleSeconds later: the
+// share of one CPU the process used meanwhile; -1 when it could not connect.
+double idleCpuShare(const std::string& device)
+{
+    static int argc = 3;
+    static char name[] = "harnox-bench", option[] = "-platform", offscreen[] = "offscreen";
+    static char* argv[] = {name, option, offscreen, nullptr};
+    QtPlatform& qt = installQtPlatform(argc, argv, 1);
+    FlashTarget target;
+    target.outcomeReceiver = [&target](const Outcome& outcome) { showOutcome(target, outcome); };
+    qt.createMainWindow("Harnox", "HARNOX", [&target](const Message& m) { return mainWindowProc(target, m); });
+    qt.showMainWindow();
+    target.serialLink = openSerialLinkAt(device.c_str());
+    if (target.serialLink == InvalidSerialLink) return -1;
+    sendFrame(target, WakeUpByte);
+    QTimer::singleShot(static_cast<int>(IdleSeconds * 1000), [&qt] { qt.mainWindow()->close(); });
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    };
+    const double cpu = cpuSeconds();
+    const double start = steadySeconds();
+    runMainLoop(target, device.c_str());
+    const double share = (cpuSeconds() - cpu) / (steadySeconds() - start);
+    closeSerialLink(target.serialLink);
+    return share;
+}
+
+bool idleCpu(const char* what, double share)
+{
+    const bool met = share >= 0 && share <= IdleCpuGoal;
+    std::printf("%-52s %7.2f %% of one CPU over %.0f s (goal %.0f %%)%s\n", what, share * 100, IdleSeconds,
+                IdleCpuGoal * 100, met ? "" : "  SHORT");
     return met;
 }
 
@@ -524,6 +575,9 @@ int main()
         std::fprintf(stderr, "harnox-bench: a job in the window's main loop did not end well\n");
         return 1;
     }
+    if (!startPacedBoard(board)) return 1;
+    const double idleShare = idleCpuShare(board.devicePath);
+    stopSimulator(board);
     std::vector<AdapterFigures> adapters;
     for (const int latency : AdapterLatencies) {
         adapters.push_back({latency});
@@ -551,6 +605,7 @@ int main()
     }
     met &= longestPass("window loop, Delete Program and program new", window.eraseAndProgramLongestPass);
     met &= longestPass("window loop, Upload Monitor", window.uploadLongestPass);
+    met &= idleCpu("window loop, connected and left alone", idleShare);
     std::printf("window Upload Monitor: %.3f s\n", window.uploadSeconds);
     std::printf("single step to repainted registers: %.1f ms in the window's main loop; "
                 "%.1f ms for the whole `harnox step` (start, wake-up, step, registers)\n",
