@@ -16,7 +16,7 @@ set(layers
   "app|views flash link decoder platform resources symbols"
   "cli|views flash link decoder platform resources symbols"
   "main|app cli platform"
-  "bench|app cli views flash link decoder platform resources symbols sim"
+  "bench|app cli views flash link decoder platform platform/qt resources symbols sim"
   "sim|decoder"
   "packaging|platform/qt resources"
   "fuzz|cli views flash link decoder platform symbols sim")
