@@ -251,6 +251,7 @@ TEST_F(MonitorUpload, AFileThatCannotBeWrittenLeavesTheOldOne)
     EXPECT_EQ(frames_.ReadBlockFrame[ReadBlockCountByte], FullReadBlockCount);
     EXPECT_EQ(dialogIds(), std::vector<int>{DialogUploadError});
 }
+
 // The temporary file is made new under a name of its own: a link planted at
 // the name it once had, Monitor.bin.part, leads nowhere, and what it points
 // at stays as it was. The file gets an ordinary file's access.
