@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
@@ -44,6 +45,8 @@ struct Session {
     FuzzPlatform platform;
     FlashTarget target;
     Board board;
+    // A program file was loaded into the target's image since the last reset.
+    bool imageLoaded = false;
 
     Session()
     {
@@ -70,7 +73,11 @@ struct Session {
         target.framesSent = 0;
         target.replyCount = 0;
         target.timedSteps = {};
-        resetFlashImage(target.flashImage);
+        // Only a load fills the image's 128 KiB; the walk moves without one.
+        if (imageLoaded) resetFlashImage(target.flashImage);
+        target.flashImage.programmingCursor = 0;
+        target.flashImage.programmingPage = 0;
+        imageLoaded = false;
         target.programAfterErase = 0;
         target.uploadFile = {};
         target.programFileError = {};
@@ -270,6 +277,7 @@ void give(Trial& run, Script& script, int which)
         run.textBefore = run.fileBefore ? *file : std::string();
     }
     run.stopClean = false;
+    session().imageLoaded |= commands[which] == programFlash || commands[which] == deleteProgramAndProgramNew;
     commands[which](run.target);
     takeFrames(run);
     checkTemporaryFile(run);
