@@ -109,10 +109,10 @@ TEST(CommandLineOnWine, ProgressIsATenthALineWhenNotOnAConsole)
     pointComNineAt(board.devicePath());
     const HarnoxRun run = runOnWine({"program", demo, "--port", "COM9"});
     ASSERT_EQ(run.status, 0) << run.err;
-    // Verifying always shows its progress; programming only once a pass
-    // finds it under way, which a quick board may not leave time for.
-    EXPECT_NE(run.err.find("verifying: 50% (100 of 197 bytes)\nverifying: 98% (195 of 197 bytes)\n"
-                           "verifying: 100% (197 of 197 bytes)\n"),
+    // Each step of the job is a line: the demo's code and then its reset
+    // vector, programmed and read back.
+    EXPECT_NE(run.err.find("programming: 98% (195 of 197 bytes)\nprogramming: 100% (197 of 197 bytes)\n"
+                           "verifying: 98% (195 of 197 bytes)\nverifying: 100% (197 of 197 bytes)\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
@@ -158,6 +158,8 @@ TEST(CommandLineOnWine, AnUploadKeepsEveryByteAsItCame)
             const Bytes command = monitor.receive(1, 200);
             if (command.empty()) continue;
             if (command[0] == 0x0D) monitor.send(tail);
+            // The page register, which a job reads to know the line is in step.
+            if (command[0] == 0xA1 && monitor.receive(2).size() == 2) monitor.send(hexBytes("3F E0 00 3E"));
             if (command[0] != 0xA7) continue;
             const Bytes read = monitor.receive(3);
             if (read.size() != 3) continue;
