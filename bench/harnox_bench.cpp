@@ -42,7 +42,6 @@ constexpr double LineBytesPerSecond = 11520.0; // 115,200 baud, 8N1
 constexpr double WordProgramSeconds = 30e-6;   // a real part's time for one 16-bit word
 constexpr double PageEraseSeconds = 0.3;
 constexpr long TailBytes = 3;
-constexpr long WakeUpBytes = 1 + TailBytes;
 constexpr long BlockBytes = 100;
 constexpr long RegisterReplyBytes = 11 + TailBytes;
 constexpr long ByteReplyBytes = 1 + TailBytes;
@@ -112,6 +111,13 @@ double adapterHoldSeconds(long bytes, double latency)
 double roundTripSeconds(long frameBytes, long replyBytes, double latency, double boardSeconds = 0)
 {
     return lineSeconds(frameBytes + replyBytes) + boardSeconds + adapterHoldSeconds(replyBytes, latency);
+}
+
+// A job's start: the wake-up byte and its tail, then the read of the page
+// register whose answer tells that the line is in step.
+double jobStartSeconds(double latency = 0)
+{
+    return roundTripSeconds(1, TailBytes, latency) + roundTripSeconds(ReadByteFrameBytes, ByteReplyBytes, latency);
 }
 
 // Writes one S1 record of `bytes` at `address`, CR LF ended.
@@ -216,12 +222,12 @@ double leastVerifySeconds(const FlashImage& image, double latency = 0)
     return seconds;
 }
 
-// `harnox step N` on the loop from 4000: the wake-up, then for each step the
+// `harnox step N` on the loop from 4000: the job's start, then for each step the
 // step's tail, the register block, the page register and the instruction at
 // the new PC a byte a round trip.
 double leastStepSeconds(int steps, double latency)
 {
-    double seconds = roundTripSeconds(1, TailBytes, latency);
+    double seconds = jobStartSeconds(latency);
     for (int step = 1; step <= steps; ++step) {
         const long instructionBytes = static_cast<long>(LoopCode[step % LoopCode.size()].size());
         seconds += roundTripSeconds(1, TailBytes, latency) + roundTripSeconds(1, RegisterReplyBytes, latency) +
@@ -233,13 +239,13 @@ double leastStepSeconds(int steps, double latency)
 double leastUploadSeconds()
 {
     constexpr long reads = (UploadBytes + BlockBytes - 1) / BlockBytes;
-    return lineSeconds(WakeUpBytes + reads * (4 + TailBytes) + UploadBytes);
+    return jobStartSeconds() + lineSeconds(reads * (4 + TailBytes) + UploadBytes);
 }
 
 double leastDumpSeconds()
 {
     const long reads = (DumpBytes + LargestReadBlock - 1) / LargestReadBlock;
-    return lineSeconds(WakeUpBytes + DumpBytes + reads * (4 + TailBytes));
+    return jobStartSeconds() + lineSeconds(DumpBytes + reads * (4 + TailBytes));
 }
 
 // Runs `harnox ARGUMENTS... --quiet --port DEVICE` to its end; its time, or
@@ -545,7 +551,7 @@ int main()
     const double leastFlashProgram = leastProgrammingSeconds(*flashWalk);
     // The wake-up, the erase, the programming and the verify of the 46 KiB.
     const auto leastWholeProgram = [&](double latency) {
-        return roundTripSeconds(1, TailBytes, latency) + leastEraseSeconds(latency) +
+        return jobStartSeconds(latency) + leastEraseSeconds(latency) +
                leastProgrammingSeconds(*flashWalk, latency) + leastVerifySeconds(flashWalk->flashImage, latency);
     };
     const double leastEraseAndProgram = leastEraseSeconds() + leastFlashProgram;

@@ -16,7 +16,6 @@
 #include "resources/version.h"
 #include "symbols/symbol_table.h"
 #include "link/serial_link.h"
-#include "resources/version.h"
 
 namespace {
 // The arguments as given; the numbers are read once the parse succeeded.
@@ -148,7 +147,8 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     CLI::App app{"Harnox: debugger and flash programmer for CPU12 boards with a serial monitor.\n"
                  "Without a command it opens the window; with one it runs that job and exits:\n"
                  "0 on success, 1 when the target or the transfer failed, 2 for a usage error\n"
-                 "or a file or port that cannot be used. Addresses and values are hexadecimal,\n"
+                 "or a file or port that cannot be used, 128 plus the signal when one ended the\n"
+                 "job (130 for Ctrl-C, 143 for SIGTERM). Addresses and values are hexadecimal,\n"
                  "with or without \"0x\"."};
     app.allow_extras(); // the window toolkit's own options
     // Options start with "-" everywhere: "/x" is a path, also on Windows.
