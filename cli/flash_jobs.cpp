@@ -92,7 +92,7 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
     const FlashImage& image = job.target.flashImage;
     long checked = 0;
     startProgress(job.progress, style, stderr, "verifying",
-                  presentCellsBelow(job.target, to) - presentCellsBelow(job.target, from));
+                  presentCellsBelow(image, to) - presentCellsBelow(image, from));
     for (const PageRegion& region : pageRegions) {
         const int32_t end = region.end < to ? region.end : to;
         int32_t cell = nextPresentCell(image, region.start > from ? region.start : from, end);
@@ -196,7 +196,7 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
             verifyRefusedBlock(job, path);
         }
         if (status != ExitSuccess) return status;
-        const long bytes = presentCellsBelow(job.target, FlashCellCount);
+        const long bytes = presentCellsBelow(job.target.flashImage, FlashCellCount);
         if (verify) {
             const int verified = verifyCells(job, path, 0, FlashCellCount, progressStyleFor(stderr, options.quiet));
             if (verified != ExitSuccess) return verified;

@@ -11,16 +11,16 @@
 #include "link/reply_parser.h"
 
 namespace {
-// Loads programFileName into a fresh image, which becomes the target's only
-// when the whole file is good: a rejected file leaves a job under way and its
-// image alone. False after the LoadFile outcome, with the fault kept for its
-// words.
-bool loadIntoFreshImage(FlashTarget& target)
+// Loads programFileName into the spare image, which becomes the target's
+// only when the whole file is good: a rejected file leaves a job under way
+// and its image alone. False after the LoadFile outcome, with the fault kept
+// for its words.
+bool loadIntoSpareImage(FlashTarget& target)
 {
     ProgramFileError& error = target.programFileError;
-    const auto fresh = std::make_unique<FlashImage>();
-    if (loadProgramFile(target.programFileName, *fresh, error)) {
-        target.flashImage = *fresh;
+    if (!target.spareImage) target.spareImage = std::make_unique<FlashImage>();
+    if (loadProgramFile(target.programFileName, *target.spareImage, error)) {
+        target.flashImage = *target.spareImage;
         return true;
     }
     Outcome outcome{Transaction::LoadFile, OutcomeKind::FileFault};
@@ -37,7 +37,7 @@ void deleteAllFlash(FlashTarget& target) { sendFrame(target, EraseAllFrame); }
 
 void programFlash(FlashTarget& target)
 {
-    if (loadIntoFreshImage(target)) programImage(target);
+    if (loadIntoSpareImage(target)) programImage(target);
 }
 
 void programImage(FlashTarget& target)
@@ -52,7 +52,7 @@ void deleteProgram(FlashTarget& target) { startProgramErase(target); }
 
 void deleteProgramAndProgramNew(FlashTarget& target)
 {
-    if (loadIntoFreshImage(target)) eraseAndProgramImage(target);
+    if (loadIntoSpareImage(target)) eraseAndProgramImage(target);
 }
 
 void eraseAndProgramImage(FlashTarget& target)

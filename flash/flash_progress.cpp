@@ -10,9 +10,10 @@ FlashProgress programmingProgress(const FlashTarget& target)
 {
     const uint8_t* block = target.frames.WriteBlockFrame;
     const int sent = block[1] << 8 | block[2];
-    const int cursor = target.flashImage.programmingCursor;
-    return {"programming", presentCellsBelow(target, sent < cursor ? sent : cursor),
-            presentCellsBelow(target, FlashCellCount), 0};
+    const FlashImage& image = target.flashImage;
+    const int cursor = image.programmingCursor;
+    return {"programming", presentCellsBelow(image, sent < cursor ? sent : cursor),
+            presentCellsBelow(image, FlashCellCount), 0};
 }
 
 // The pages before the one selected are erased.
@@ -31,13 +32,6 @@ FlashProgress uploadProgress(const FlashTarget& target)
     return {"uploading", read < 0 ? 0 : read > UploadBytes ? UploadBytes : read, UploadBytes, 0};
 }
 } // namespace
-
-long presentCellsBelow(const FlashTarget& target, int end)
-{
-    long count = 0;
-    for (int cell = 0; cell < end; ++cell) count += isPresent(target.flashImage.cells[cell]) ? 1 : 0;
-    return count;
-}
 
 FlashProgress flashProgress(const FlashTarget& target)
 {

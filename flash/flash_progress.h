@@ -24,6 +24,3 @@ using FlashProgressReceiver = std::function<void(const FlashProgress&)>;
 
 // The sequences call it after each step; it tells the target's receiver, if any.
 void tellFlashProgress(const FlashTarget& target);
-
-// The image's present cells below `end`.
-long presentCellsBelow(const FlashTarget& target, int end);

@@ -4,6 +4,7 @@
 // between two bytes.
 
 #include <cstdint>
+#include <memory>
 
 #include "flash/flash_image.h"
 #include "flash/flash_progress.h"
@@ -13,6 +14,9 @@
 
 struct FlashTarget : Target {
     FlashImage flashImage{};
+    // Where "Program" loads a file before it becomes flashImage; made at the
+    // first load and kept, so that no load allocates.
+    std::unique_ptr<FlashImage> spareImage;
     // "Delete Program and program new": programming follows the erase.
     int32_t programAfterErase = 0;
     UploadFile uploadFile;

@@ -16,7 +16,9 @@ bool loadElfImage(const char* path, FlashImage& image, ElfError& error)
         return false;
     }
     for (const LoadedSection& section : sections) {
-        for (size_t k = 0; k < section.bytes.size(); ++k) image.cells[section.address + k] = PresentCell | section.bytes[k];
+        for (size_t k = 0; k < section.bytes.size(); ++k) {
+            storeCell(image, static_cast<int32_t>(section.address + k), section.bytes[k]);
+        }
     }
     image.programmingCursor = 0;
     image.programmingPage = 0;

@@ -51,7 +51,7 @@ int sendNextProgrammingFrame(FlashTarget& target)
     FlashImage& image = target.flashImage;
     uint8_t* frame = target.frames.WriteBlockFrame;
     int32_t& cursor = image.programmingCursor;
-    while (cursor < FlashCellCount && !isPresent(image.cells[cursor])) ++cursor;
+    cursor = nextPresentCell(image, cursor);
     if (cursor == FlashCellCount) return 0;
     // The cursor stays: the next call finds the same cell on the selected page.
     if (pageForCell(target, cursor, true)) {

@@ -136,7 +136,7 @@ SRecordFault loadDataRecord(FlashImage& image, const uint8_t* bytes, int count, 
         error.address = static_cast<uint16_t>(address);
         return SRecordFault::RunsPastEnd;
     }
-    for (unsigned k = 0; k < dataCount; ++k) image.cells[address + k] = PresentCell | bytes[2 + k];
+    for (unsigned k = 0; k < dataCount; ++k) storeCell(image, static_cast<int32_t>(address + k), bytes[2 + k]);
     return SRecordFault::None;
 }
 
@@ -209,13 +209,7 @@ bool loadFrom(LineReader& reader, FlashImage& image, SRecordError& error)
     return true;
 }
 
-bool holdsData(const FlashImage& image)
-{
-    for (uint16_t cell : image.cells) {
-        if (isPresent(cell)) return true;
-    }
-    return false;
-}
+bool holdsData(const FlashImage& image) { return presentCellsBelow(image, FlashCellCount) != 0; }
 } // namespace
 
 bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)

@@ -26,7 +26,9 @@ const char* fileErrorText(int errorNumber)
 
 FileHandle createTemporaryFileBeside(const char* target, std::string& path)
 {
-    std::random_device random;
+    // Seeded once: the system's entropy is slow to reach, and the names need
+    // only differ, which the exclusive create checks.
+    static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof TagCharacters) - 2);
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
         std::string tag(TagLength, ' ');

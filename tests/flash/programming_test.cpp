@@ -26,9 +26,7 @@ uint8_t patternByte(unsigned address) { return static_cast<uint8_t>(address * 7 
 void fillImage(FlashImage& image, const std::vector<Range>& ranges)
 {
     for (const Range& range : ranges) {
-        for (unsigned a = range.first; a < range.first + range.count; ++a) {
-            image.cells[a] = PresentCell | patternByte(a);
-        }
+        for (unsigned a = range.first; a < range.first + range.count; ++a) storeCell(image, a, patternByte(a));
     }
 }
 
