@@ -14,9 +14,11 @@
 //   failed one the file as it was;
 // - no temporary file outlives its upload.
 // The equalities hold only while no fault was injected.
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "flash/flash_commands.h"
@@ -39,12 +41,44 @@ constexpr int MaxDeliveries = 60000;
 const std::string ProgramPath = "ETHERNET.s19";
 const std::string UploadPath = "Monitor.bin";
 
+// The board's bytes not yet handed to the parser: those of `bytes` from
+// `at` on. Its buffer is kept from one input to the next.
+struct BoardLine {
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+
+    bool empty() const { return at == bytes.size(); }
+    uint8_t take() { return bytes[at++]; }
+    void drop()
+    {
+        if (!empty()) ++at;
+    }
+    void clear()
+    {
+        bytes.clear();
+        at = 0;
+    }
+    // What the board has to send goes on after what waits.
+    void takeReply(Reply& reply)
+    {
+        if (empty()) clear();
+        bytes.insert(bytes.end(), reply.bytes, reply.bytes + reply.count);
+        reply.count = 0;
+    }
+};
+
+// The board holds only values, and its bus leads into its own memory, so a
+// copy taken of it and copied back into the same board is that board again.
+static_assert(std::is_trivially_copyable_v<Board>);
+
 // What stays for the whole process: the platform, the target on its link,
-// the board, and the program file.
+// the board with its state at power-on, the line, and the program file.
 struct Session {
     FuzzPlatform platform;
     FlashTarget target;
     Board board;
+    Board poweredOn;
+    BoardLine line;
     // A program file was loaded into the target's image since the last reset.
     bool imageLoaded = false;
 
@@ -60,6 +94,8 @@ struct Session {
                                      "S107800011223344CE\r\n"
                                      "S107C000556677887E\r\n"
                                      "S9030000FC\r\n";
+        powerOnBoard(board);
+        poweredOn = board;
     }
 
     // Back to where a fresh target on a board just switched on starts:
@@ -82,7 +118,8 @@ struct Session {
         target.uploadFile = {};
         target.programFileError = {};
         target.serialLink->written.clear();
-        powerOnBoard(board);
+        board = poweredOn;
+        line.clear();
     }
 };
 
@@ -103,7 +140,11 @@ const std::string* fileText(const std::string& path)
 bool temporaryFileExists()
 {
     const auto& files = memoryFiles();
-    return !files.empty() && files.rbegin()->first.ends_with(".part");
+    if (files.empty()) return false;
+    // Compared character by character: a call to memcmp would be traced.
+    constexpr std::string_view Suffix = ".part";
+    const std::string& name = files.rbegin()->first;
+    return name.size() >= Suffix.size() && std::equal(Suffix.rbegin(), Suffix.rend(), name.rbegin());
 }
 
 bool isUploadState(ReplyState state)
@@ -120,10 +161,10 @@ struct Script {
 };
 
 struct Trial {
-    Trial(FlashTarget& target, Board& board) : target(target), board(board) {}
+    Trial(FlashTarget& target, Board& board, BoardLine& line) : target(target), board(board), line(line) {}
     FlashTarget& target;
     Board& board;
-    std::deque<uint8_t> line; // the board's bytes not yet handed to the parser
+    BoardLine& line;
     uint32_t framesTaken = 0;
     bool faulted = false;      // a fault was injected: the equalities no longer hold
     bool stopClean = false;    // the stop sequence under way began with the line empty
@@ -150,8 +191,7 @@ void takeFrame(Trial& run, size_t& at)
     } while (length == 0 || have < length);
     for (int i = 0; i < have; ++i) {
         monitorReceive(run.board, frame[i]);
-        run.line.insert(run.line.end(), run.board.reply.bytes, run.board.reply.bytes + run.board.reply.count);
-        run.board.reply.count = 0;
+        run.line.takeReply(run.board.reply);
     }
 }
 
@@ -159,6 +199,10 @@ void takeFrame(Trial& run, size_t& at)
 void takeFrames(Trial& run)
 {
     std::vector<uint8_t>& written = run.target.serialLink->written;
+    if (run.framesTaken == run.target.framesSent) {
+        FUZZ_CHECK(written.empty());
+        return;
+    }
     size_t at = 0;
     for (; run.framesTaken != run.target.framesSent; ++run.framesTaken) takeFrame(run, at);
     FUZZ_CHECK(at == written.size());
@@ -228,11 +272,7 @@ void deliver(Trial& run, uint8_t byte)
 
 void deliverFromLine(Trial& run, int count)
 {
-    for (int i = 0; i < count && !run.line.empty(); ++i) {
-        const uint8_t byte = run.line.front();
-        run.line.pop_front();
-        deliver(run, byte);
-    }
+    for (int i = 0; i < count && !run.line.empty(); ++i) deliver(run, run.line.take());
 }
 
 uint8_t injectedError(uint8_t choice)
@@ -300,7 +340,7 @@ void step(Trial& run, Script& script)
         break;
     case 2: // a byte lost
         run.faulted = true;
-        if (!run.line.empty()) run.line.pop_front();
+        run.line.drop();
         break;
     case 3: { // the board answers a command with an error tail
         run.faulted = true;
@@ -311,8 +351,7 @@ void step(Trial& run, Script& script)
     case 4: // the program runs a while, when it runs
         if (run.board.monitor.running && run.slices++ < MaxRunSlices) {
             monitorRunSlice(run.board);
-            run.line.insert(run.line.end(), run.board.reply.bytes, run.board.reply.bytes + run.board.reply.count);
-            run.board.reply.count = 0;
+            run.line.takeReply(run.board.reply);
         }
         break;
     case 5:
@@ -334,7 +373,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Session& s = session();
     s.reset();
     FlashTarget& target = s.target;
-    Trial run(target, s.board);
+    Trial run(target, s.board, s.line);
     target.outcomeReceiver = [&run](const Outcome& outcome) { receive(run, outcome); };
     // As the window starts: the wake-up byte.
     sendFrame(target, WakeUpByte);
