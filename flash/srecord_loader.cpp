@@ -209,7 +209,7 @@ bool loadFrom(LineReader& reader, FlashImage& image, SRecordError& error)
     return true;
 }
 
-bool holdsData(const FlashImage& image) { return presentCellsBelow(image, FlashCellCount) != 0; }
+bool holdsData(const FlashImage& image) { return nextPresentCell(image, 0) != FlashCellCount; }
 } // namespace
 
 bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
