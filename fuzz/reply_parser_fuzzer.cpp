@@ -37,6 +37,9 @@
 
 namespace {
 constexpr int MaxRunSlices = 3;
+// A slice of the program's run: enough to reach a breakpoint near PC, short
+// enough that an input costs little.
+constexpr int RunSliceInstructions = 2000;
 constexpr int MaxDeliveries = 60000;
 const std::string ProgramPath = "ETHERNET.s19";
 const std::string UploadPath = "Monitor.bin";
@@ -309,6 +312,9 @@ void give(Trial& run, Script& script, int which)
     ts.writeAddress[0] = 0x20 | (ts.dumpAddress[0] & 0x1F); // RAM, so the board takes it
     ts.writeAddress[1] = ts.dumpAddress[1];
     ts.writeValue[1] = script.next();
+    // As the window does, no command goes out while a timed step holds
+    // them: between Reset and its wake-up byte.
+    if (commandsHeld(run.target)) return;
     const bool lineEmpty = run.line.empty() && run.target.replyCount == 0;
     if (which == UploadCommand) {
         run.uploadClean = lineEmpty;
@@ -350,7 +356,7 @@ void step(Trial& run, Script& script)
     }
     case 4: // the program runs a while, when it runs
         if (run.board.monitor.running && run.slices++ < MaxRunSlices) {
-            monitorRunSlice(run.board);
+            monitorRunSlice(run.board, RunSliceInstructions);
             run.line.takeReply(run.board.reply);
         }
         break;

@@ -268,10 +268,10 @@ void monitorReceive(Board& board, uint8_t byte)
 
 void monitorDropFrame(Board& board) { board.monitor.frameCount = 0; }
 
-void monitorRunSlice(Board& board)
+void monitorRunSlice(Board& board, int instructions)
 {
     Monitor& monitor = board.monitor;
-    for (int i = 0; i < SliceInstructions && monitor.running; ++i) {
+    for (int i = 0; i < instructions && monitor.running; ++i) {
         if (!monitor.leaveBreakpoint && breakpointReached(board)) {
             stop(board, StatusBreakpoint);
             return;

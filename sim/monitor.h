@@ -67,5 +67,6 @@ void resetBoard(Board& board);
 void monitorReceive(Board& board, uint8_t byte);
 // A frame cut off by the terminal side closing is forgotten.
 void monitorDropFrame(Board& board);
-// Runs the program for one slice when it runs; a stop is reported into `board.reply`.
-void monitorRunSlice(Board& board);
+// Runs the program for one slice of at most `instructions` when it runs; a
+// stop is reported into `board.reply`.
+void monitorRunSlice(Board& board, int instructions = SliceInstructions);
