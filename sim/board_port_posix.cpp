@@ -15,6 +15,9 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
@@ -172,6 +175,12 @@ BoardPort* openBoardPort(const char* linkPath)
     }
     port->linkPath = linkPath;
     catchStopSignals(port->waitMask);
+#ifdef __linux__
+    // The board keeps a line's and an adapter's times to the microsecond;
+    // the default timer slack (50 us) would make each paced byte and each
+    // held reply late.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
+#endif
     return port;
 }
 

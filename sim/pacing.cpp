@@ -30,9 +30,13 @@ void waitForByteTime(LineClock& clock)
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    // An idle line does not save up time for a burst later.
-    if (isBefore(clock.next, now)) clock.next = now;
-    else sleepUntil(clock.next);
+    // An idle line does not save up time for a burst later, but a wake-up
+    // that came a little late keeps the line's rate: the next byte goes at
+    // once, as a UART sends its bytes back to back.
+    timespec idleSince = clock.next;
+    addNanoseconds(idleSince, ByteTimeNanoseconds);
+    if (isBefore(idleSince, now)) clock.next = now;
+    else if (isBefore(now, clock.next)) sleepUntil(clock.next);
     addNanoseconds(clock.next, ByteTimeNanoseconds);
 }
 
