@@ -70,12 +70,6 @@ struct PageRegion {
 constexpr PageRegion pageRegions[] = {
     {0x0000, 0x8000, LowFlashPage}, {0x8000, 0xC000, WindowFlashPage}, {0xC000, 0x10000, HighFlashPage}};
 
-int32_t nextPresentCell(const FlashImage& image, int32_t cell, int32_t end)
-{
-    while (cell < end && !isPresent(image.cells[cell])) ++cell;
-    return cell;
-}
-
 // The last present cell from the present `cell` on and below `end`.
 int32_t lastPresentCell(const FlashImage& image, int32_t cell, int32_t end)
 {
@@ -95,7 +89,7 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
                   presentCellsBelow(image, to) - presentCellsBelow(image, from));
     for (const PageRegion& region : pageRegions) {
         const int32_t end = region.end < to ? region.end : to;
-        int32_t cell = nextPresentCell(image, region.start > from ? region.start : from, end);
+        int32_t cell = std::min(nextPresentCell(image, region.start > from ? region.start : from), end);
         if (cell >= end) continue;
         if (!selectPageRegister(job, region.page)) return ExitTargetFailed;
         while (cell < end) {
@@ -114,7 +108,7 @@ int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, Pro
                 ++checked;
             }
             updateProgress(job.progress, checked);
-            cell = nextPresentCell(image, cell + count, end);
+            cell = std::min(nextPresentCell(image, cell + count), end);
         }
     }
     finishProgress(job.progress);
