@@ -14,9 +14,9 @@
 
 namespace {
 // What a reply may take beyond the time-out: the line time of the longest
-// one (a block read of 100 bytes and its tail) at 115,200 baud and 10 bits a
+// one (a block read of 256 bytes and its tail) at 115,200 baud and 10 bits a
 // byte, twice over for a slow adapter.
-constexpr double LongestReplySeconds = 2.0 * (DataBlockSize + 3) * 10 / 115200;
+constexpr double LongestReplySeconds = 2.0 * (LargestReadBlock + 3) * 10 / 115200;
 constexpr uint8_t StatusRunning = 0x01;
 // One wait sleeps at most this long, however long the time-out.
 constexpr int LongestWaitMilliseconds = 60000;

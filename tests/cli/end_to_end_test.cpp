@@ -157,12 +157,12 @@ TEST(CommandLine, ABabblingBoardEndsTheJob)
 {
     expectOutcomes({
         {{"--fault", "babble:0"}, {"regs", "--timeout", "0.5"}, 1,
-         "no complete reply within 0.52 s while waiting for the monitor's answer to the wake-up byte"},
+         "no complete reply within 0.54 s while waiting for the monitor's answer to the wake-up byte"},
         // The wake-up's stop sequence takes 33 bytes.
         {{"--fault", "babble:40"}, {"dump", "2000", "--timeout", "0.5"}, 1,
-         "no complete reply within 0.52 s while waiting for the 100 bytes at 2000"},
+         "no complete reply within 0.54 s while waiting for the 100 bytes at 2000"},
         {{"--fault", "babble:40"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
-         "no complete reply within 0.52 s while waiting for the replies to the programming frames (the reply to the "
+         "no complete reply within 0.54 s while waiting for the replies to the programming frames (the reply to the "
          "block at "},
     });
 }
