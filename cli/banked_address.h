@@ -14,6 +14,7 @@ constexpr uint8_t FirstFlashPage = 0x3C;
 constexpr uint8_t LastFlashPage = 0x3F;
 constexpr uint16_t PageWindowStart = 0x8000;
 constexpr uint16_t PageWindowEnd = 0xBFFF;
+constexpr uint16_t PageRegisterAddress = 0x0030;
 
 // False when `text` is neither a hexadecimal address up to FFFF nor PP:AAAA
 // with PP from 3C to 3F and AAAA from 8000 to BFFF (each with or without "0x").

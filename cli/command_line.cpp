@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/banked_address.h"
 #include "cli/disassemble_file.h"
 #include "cli/exit_status.h"
 #include "cli/flash_jobs.h"
@@ -54,6 +55,22 @@ bool addressArgument(const char* command, const char* name, const std::string& t
     if (parseHexArgument(text.c_str(), 0xFFFF, address)) return true;
     std::fprintf(stderr, "harnox %s: %s \"%s\" is neither a symbol of the program nor a hexadecimal number from 0 to FFFF\n",
                  command, name, text.c_str());
+    return false;
+}
+
+// Where memory is read or written, PP:AAAA names a byte of a flash page too.
+bool memoryAddressArgument(const char* command, const std::string& text, const SymbolTable* symbols,
+                           BankedAddress& address)
+{
+    if (text.find(':') == std::string::npos) {
+        uint32_t plain = 0;
+        if (!addressArgument(command, "ADDRESS", text, symbols, plain)) return false;
+        address = {static_cast<uint16_t>(plain), 0};
+        return true;
+    }
+    if (parseBankedAddress(text.c_str(), address)) return true;
+    std::fprintf(stderr, "harnox %s: ADDRESS \"%s\" is no PP:AAAA, page 3C to 3F and address 8000 to BFFF\n", command,
+                 text.c_str());
     return false;
 }
 
@@ -107,23 +124,21 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
         if (!addressArgument("breakpoint", "ADDRESS", a.address, symbols, address)) return ExitUsage;
         return withTarget(options, [address](Job& job) { return breakpointJob(job, static_cast<uint16_t>(address)); });
     }
+    BankedAddress at;
     if (name == "dump") {
         uint32_t count = 0;
-        if (!addressArgument("dump", "ADDRESS", a.address, symbols, address) ||
-            !countArgument("dump", "COUNT", a.count, 0x10000, count)) {
-            return ExitUsage;
-        }
-        return withTarget(options,
-                          [address, count](Job& job) { return dumpJob(job, static_cast<uint16_t>(address), count); });
+        if (!memoryAddressArgument("dump", a.address, symbols, at)) return ExitUsage;
+        // A page is dumped to the end of its window at the most.
+        const uint32_t most = at.page == 0 ? 0x10000 : PageWindowEnd + 1u - at.address;
+        if (!countArgument("dump", "COUNT", a.count, most, count)) return ExitUsage;
+        return withTarget(options, [at, count](Job& job) { return dumpJob(job, at, count); });
     }
     if (name == "write") {
-        if (!addressArgument("write", "ADDRESS", a.address, symbols, address) ||
+        if (!memoryAddressArgument("write", a.address, symbols, at) ||
             !hexArgument("write", "VALUE", a.value, 0xFF, value)) {
             return ExitUsage;
         }
-        return withTarget(options, [address, value](Job& job) {
-            return writeJob(job, static_cast<uint16_t>(address), static_cast<uint8_t>(value));
-        });
+        return withTarget(options, [at, value](Job& job) { return writeJob(job, at, static_cast<uint8_t>(value)); });
     }
     if (name == "bank") {
         if (!hexArgument("bank", "VALUE", a.value, 0xFF, value)) return ExitUsage;
@@ -186,11 +201,11 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     upload->add_option("FILE", a.file, "The file to write (default Monitor.bin)");
 
     CLI::App* dump = app.add_subcommand("dump", "Print target memory in rows of 16 bytes");
-    dump->add_option("ADDRESS", a.address, "First address, or with --symbols a symbol")->required();
+    dump->add_option("ADDRESS", a.address, "First address, PP:AAAA in flash page PP, or with --symbols a symbol")->required();
     dump->add_option("COUNT", a.count, "Number of bytes, decimal or 0x-led hexadecimal (default 100)");
 
     CLI::App* write = app.add_subcommand("write", "Write one byte into target memory");
-    write->add_option("ADDRESS", a.address, "The address, or with --symbols a symbol")->required();
+    write->add_option("ADDRESS", a.address, "The address, PP:AAAA in flash page PP, or with --symbols a symbol")->required();
     write->add_option("VALUE", a.value, "The byte")->required();
 
     CLI::App* bank = app.add_subcommand("bank", "Write the page register at 0030 (the memory bank)");
@@ -215,7 +230,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     CLI::App* disasm =
         app.add_subcommand("disasm", "Disassemble a raw binary, S-record or ELF file, no target needed");
     disasm->add_option("FILE", a.file, "The file to disassemble")->required();
-    disasm->add_option("--base", a.base, "Address of a raw file's first byte, hexadecimal");
+    disasm->add_option("--base", a.base, "Address of a raw file's first byte, hexadecimal, or PP:AAAA in flash page PP");
 
     try {
         app.parse(argc, argv);

@@ -1,8 +1,8 @@
 #include "cli/disassemble_file.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+
+#include "cli/banked_address.h"
 
 #include "decoder/instruction_decoder.h"
 #include "decoder/instruction_printer.h"
@@ -15,25 +15,12 @@
 namespace {
 constexpr int ByteColumnWidth = 18;
 
-// Parses one to four hexadecimal digits, optionally after "0x".
-bool parseAddress(const char* text, unsigned& address)
-{
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text += 2;
-    }
-    const size_t digits = std::strlen(text);
-    if (digits == 0 || digits > 4 || std::strspn(text, "0123456789abcdefABCDEF") != digits) {
-        return false;
-    }
-    address = static_cast<unsigned>(std::strtoul(text, nullptr, 16));
-    return true;
-}
-
 // Address, bytes and text of one instruction, complete or cut off; with
 // symbols, a label line before it for each place at its address and the
 // names of what it refers to after its text.
-void printLine(std::FILE* out, unsigned address, const Instruction& instruction, const SymbolTable* symbols)
+void printLine(std::FILE* out, const BankedAddress& at, const Instruction& instruction, const SymbolTable* symbols)
 {
+    const uint16_t address = at.address;
     char text[InstructionTextSize];
     printInstruction(instruction, text, InstructionTextSize);
     std::string names;
@@ -43,17 +30,21 @@ void printLine(std::FILE* out, unsigned address, const Instruction& instruction,
         }
         names = operandNames(instruction, static_cast<uint16_t>(address), *symbols);
     }
-    std::fprintf(out, "%04X  ", address & 0xFFFF);
+    char addressText[8];
+    formatBankedAddress(at, addressText);
+    std::fprintf(out, "%s  ", addressText);
     for (int i = 0; i < instruction.length; ++i) {
         std::fprintf(out, "%02X ", instruction.bytes[i]);
     }
     std::fprintf(out, "%*s %s%s\n", ByteColumnWidth - 3 * instruction.length, "", text, names.c_str());
 }
 
-// Decodes a stream of bytes that starts at `address`, one line an instruction.
+// Decodes a stream of bytes that starts at `at`, one line an instruction.
+// Banked, the stream goes on at the next page's window past BFFF, as the
+// pages follow each other in a binary that `harnox read` writes.
 struct Listing {
     std::FILE* out;
-    unsigned address;
+    BankedAddress at;
     const SymbolTable* symbols;
     InstructionDecoder decoder{};
     int continuing = 0;
@@ -61,16 +52,21 @@ struct Listing {
     void feed(uint8_t byte)
     {
         continuing = decodeByte(decoder, byte, continuing);
-        if (continuing == 0) {
-            printLine(out, address, decoder.instruction, symbols);
-            address += decoder.instruction.length;
+        if (continuing != 0) return;
+        printLine(out, at, decoder.instruction, symbols);
+        const uint32_t next = at.address + decoder.instruction.length;
+        if (at.page != 0 && next > PageWindowEnd) {
+            at = {static_cast<uint16_t>(next - (PageWindowEnd + 1 - PageWindowStart)),
+                  static_cast<uint8_t>(at.page + 1)};
+        } else {
+            at.address = static_cast<uint16_t>(next);
         }
     }
 
     // An instruction cut off by the end of its bytes keeps the bytes it has.
     void finish()
     {
-        if (continuing != 0) printLine(out, address, decoder.instruction, symbols);
+        if (continuing != 0) printLine(out, at, decoder.instruction, symbols);
         continuing = 0;
     }
 };
@@ -95,7 +91,7 @@ int disassembleImage(const char* path, const SymbolTable* symbols, std::FILE* ou
         }
         if (!first) std::fputc('\n', out);
         first = false;
-        Listing listing{out, static_cast<unsigned>(cell), symbols};
+        Listing listing{out, {static_cast<uint16_t>(cell), 0}, symbols};
         for (; cell < FlashCellCount && isPresent(image.cells[cell]); ++cell) {
             listing.feed(static_cast<uint8_t>(image.cells[cell]));
         }
@@ -108,9 +104,11 @@ int disassembleImage(const char* path, const SymbolTable* symbols, std::FILE* ou
 int disassembleFile(const char* path, const char* baseText, std::FILE* out, std::FILE* err,
                     const SymbolTable* symbols)
 {
-    unsigned address = 0;
-    if (baseText != nullptr && !parseAddress(baseText, address)) {
-        std::fprintf(err, "harnox disasm: bad address \"%s\" (expected up to four hex digits)\n",
+    BankedAddress base;
+    if (baseText != nullptr && !parseBankedAddress(baseText, base)) {
+        std::fprintf(err,
+                     "harnox disasm: bad address \"%s\" (expected up to four hex digits, or PP:AAAA with page 3C "
+                     "to 3F and address 8000 to BFFF)\n",
                      baseText);
         return 2;
     }
@@ -121,7 +119,7 @@ int disassembleFile(const char* path, const char* baseText, std::FILE* out, std:
         std::fprintf(err, "harnox disasm: cannot open %s: %s\n", path, fileErrorText(errno));
         return 2;
     }
-    Listing listing{out, address, symbols};
+    Listing listing{out, base, symbols};
     uint8_t chunk[4096];
     int n;
     while ((n = readFileBytes(file, chunk, sizeof chunk)) > 0) {

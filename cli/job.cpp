@@ -278,7 +278,9 @@ WaitEnd runCommand(Job& job, const std::function<void(FlashTarget&)>& command, i
     if (interruptionSignal() != 0) return WaitEnd::Failed;
     job.awaitingOutcome = minimumBytes == UntilOutcome;
     command(job.target);
-    return await(job, minimumBytes, awaited);
+    const WaitEnd end = await(job, minimumBytes, awaited);
+    if (end == WaitEnd::Failed) job.waitFailed = true;
+    return end;
 }
 
 uint8_t replyErrorCode(const Job& job) { return isErrorCode(job.lastBytes[0]) ? job.lastBytes[0] : 0; }

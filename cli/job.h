@@ -49,6 +49,9 @@ struct Job {
     // The outcome that ended the current wait, when one did.
     bool outcomeArrived;
     Outcome outcome;
+    // A wait failed since the job began: the target fell silent or babbled,
+    // the line went away or an interruption came.
+    bool waitFailed = false;
     // The status of the wake-up's reply tail: 0x01 while a program runs.
     uint8_t wakeUpStatus;
     ProgressMeter progress;

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "cli/banked_address.h"
+#include "cli/exit_status.h"
+
 #include "link/debug_commands.h"
 #include "link/target.h"
 
@@ -38,4 +41,21 @@ bool selectPageRegister(Job& job, uint8_t page)
     char what[64];
     std::snprintf(what, sizeof what, "the write of page %02X to the page register", page);
     return replyAccepted(job, runCommand(job, selectMemoryBank, TailBytes, what), what);
+}
+
+bool readPageRegister(Job& job, uint8_t& page)
+{
+    if (!readMemoryBlock(job, PageRegisterAddress, 1)) return false;
+    page = job.target.targetState.dumpBytes[0];
+    return true;
+}
+
+int withPageRegisterKept(Job& job, const std::function<int(Job&)>& body)
+{
+    uint8_t found = 0;
+    if (!readPageRegister(job, found)) return ExitTargetFailed;
+    const int status = body(job);
+    if (job.waitFailed) return status;
+    if (!selectPageRegister(job, found)) return ExitTargetFailed;
+    return status;
 }

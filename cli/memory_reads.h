@@ -17,3 +17,11 @@ bool selectPageRegister(Job& job, uint8_t page);
 // message), and so does an error tail, which `what` ("the write at 2000")
 // names.
 bool replyAccepted(Job& job, WaitEnd end, const char* what);
+
+// The page register's value, read at 0030. False after a message.
+bool readPageRegister(Job& job, uint8_t& page);
+
+// Runs `body`, which may select flash pages, and leaves the page register as
+// it found it: read first, written back after, but not once a wait failed
+// (the target is gone or silent). The body's status, or the failure's.
+int withPageRegisterKept(Job& job, const std::function<int(Job&)>& body);

@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/memory_reads.h"
 #include "link/debug_commands.h"
+#include "link/frames.h"
 #include "link/target.h"
 #include "symbols/symbol_table.h"
 #include "views/code_listing.h"
@@ -184,17 +185,20 @@ int listJob(Job& job)
     return ExitSuccess;
 }
 
-int dumpJob(Job& job, uint16_t address, uint32_t count)
+namespace {
+int printDump(Job& job, const BankedAddress& at, uint32_t count)
 {
     std::vector<uint8_t> bytes(count);
     for (uint32_t done = 0; done < count; done += LargestReadBlock) {
         const int block = static_cast<int>(std::min<uint32_t>(count - done, LargestReadBlock));
-        if (!readMemoryBlock(job, static_cast<uint16_t>(address + done), block)) return ExitTargetFailed;
+        if (!readMemoryBlock(job, static_cast<uint16_t>(at.address + done), block)) return ExitTargetFailed;
         std::memcpy(&bytes[done], job.target.targetState.dumpBytes, static_cast<size_t>(block));
     }
     for (uint32_t row = 0; row < count; row += DumpRowBytes) {
         const uint32_t n = count - row < DumpRowBytes ? count - row : DumpRowBytes;
-        std::printf("%04X ", (address + row) & 0xFFFF);
+        char address[8];
+        formatBankedAddress({static_cast<uint16_t>(at.address + row), at.page}, address);
+        std::printf("%s ", address);
         for (uint32_t i = 0; i < DumpRowBytes; ++i) {
             if (i < n) {
                 std::printf(" %02X", bytes[row + i]);
@@ -212,16 +216,51 @@ int dumpJob(Job& job, uint16_t address, uint32_t count)
     return ExitSuccess;
 }
 
-int writeJob(Job& job, uint16_t address, uint8_t value)
+// Flash takes a byte only through a block write, which programs it.
+void writeOneByteBlock(FlashTarget& target, uint16_t address, uint8_t value)
 {
-    TargetState& ts = job.target.targetState;
-    ts.writeAddress[0] = static_cast<uint8_t>(address >> 8);
-    ts.writeAddress[1] = static_cast<uint8_t>(address);
-    ts.writeValue[0] = 0;
-    ts.writeValue[1] = value;
+    uint8_t* frame = target.frames.WriteBlockFrame;
+    frame[0] = WriteBlock;
+    frame[1] = static_cast<uint8_t>(address >> 8);
+    frame[2] = static_cast<uint8_t>(address);
+    frame[3] = 0;
+    frame[4] = value;
+    sendFrame(target, frame, 5);
+}
+
+// `body` with `page` selected, the page register put back after it.
+int onPage(Job& job, uint8_t page, const std::function<int(Job&)>& body)
+{
+    return withPageRegisterKept(job, [&](Job& paged) {
+        return selectPageRegister(paged, page) ? body(paged) : ExitTargetFailed;
+    });
+}
+} // namespace
+
+int dumpJob(Job& job, const BankedAddress& at, uint32_t count)
+{
+    if (at.page == 0) return printDump(job, at, count);
+    return onPage(job, at.page, [&](Job& paged) { return printDump(paged, at, count); });
+}
+
+int writeJob(Job& job, const BankedAddress& at, uint8_t value)
+{
+    char address[8];
+    formatBankedAddress(at, address);
     char what[64];
-    std::snprintf(what, sizeof what, "the write of %02X at %04X", value, address);
-    return statusOf(replyAccepted(job, runCommand(job, writeMemoryByte, TailBytes, what), what));
+    std::snprintf(what, sizeof what, "the write of %02X at %s", value, address);
+    if (at.page == 0) {
+        TargetState& ts = job.target.targetState;
+        ts.writeAddress[0] = static_cast<uint8_t>(at.address >> 8);
+        ts.writeAddress[1] = static_cast<uint8_t>(at.address);
+        ts.writeValue[0] = 0;
+        ts.writeValue[1] = value;
+        return statusOf(replyAccepted(job, runCommand(job, writeMemoryByte, TailBytes, what), what));
+    }
+    return onPage(job, at.page, [&](Job& paged) {
+        const auto write = [&at, value](FlashTarget& target) { writeOneByteBlock(target, at.address, value); };
+        return statusOf(replyAccepted(paged, runCommand(paged, write, TailBytes, what), what));
+    });
 }
 
 int bankJob(Job& job, uint8_t value) { return statusOf(selectPageRegister(job, value)); }

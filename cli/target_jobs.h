@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cli/banked_address.h"
 #include "cli/job.h"
 
 int registersJob(Job& job);
@@ -16,8 +17,12 @@ int resetJob(Job& job);
 int breakpointJob(Job& job, uint16_t address);
 int partIdJob(Job& job);
 int listJob(Job& job);
-int dumpJob(Job& job, uint16_t address, uint32_t count);
-int writeJob(Job& job, uint16_t address, uint8_t value);
+// At a plain address as the window reads and writes it, or at PP:AAAA
+// through the page window with the page selected and the page register put
+// back after; there the byte goes in a block write of one byte, which
+// programs flash.
+int dumpJob(Job& job, const BankedAddress& at, uint32_t count);
+int writeJob(Job& job, const BankedAddress& at, uint8_t value);
 int bankJob(Job& job, uint8_t value);
 // "SET PC" and "Clear CCR" with the value given, then the registers as
 // registersJob prints them.

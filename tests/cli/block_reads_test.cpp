@@ -83,7 +83,7 @@ TEST(DumpReads, AsFewFramesAsTheLargestBlockAllows)
         job.options.timeoutSeconds = 5;
         testing::internal::CaptureStdout();
         const int started = startJob(job);
-        const int status = started == ExitSuccess ? dumpJob(job, c.address, c.count) : started;
+        const int status = started == ExitSuccess ? dumpJob(job, {c.address}, c.count) : started;
         const std::string out = testing::internal::GetCapturedStdout();
         monitor.join();
         closeSerialLink(job.target.serialLink);

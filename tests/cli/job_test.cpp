@@ -92,7 +92,7 @@ TEST_F(JobRunner, AWaitLastsToTheEndOfTheStopSequence)
 
     m_.peer.send(hexBytes("48 69 69 E0 00 3E"));
     testing::internal::CaptureStdout();
-    EXPECT_EQ(dumpJob(m_.job, 0x2000, 3), ExitSuccess);
+    EXPECT_EQ(dumpJob(m_.job, {0x2000}, 3), ExitSuccess);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "2000  48 69 69                                         Hii\n");
     EXPECT_EQ(m_.sent(), "A7 20 00 02");
@@ -115,7 +115,7 @@ TEST(JobErrors, ErrorTailsFailTheJob)
         int (*run)(Job& job);
         const char* message;
     } cases[] = {
-        {"E4 00 3E", [](Job& job) { return writeJob(job, 0x8000, 0x55); },
+        {"E4 00 3E", [](Job& job) { return writeJob(job, {0x8000}, 0x55); },
          "the board answered the write of 55 at 8000 with error E4"},
         {"E9 00 3E E0 00 3E E0 00 3E", [](Job& job) { return breakpointJob(job, 0x4100); },
          "the board answered the arming of the breakpoint at 4100 with error E9"},
