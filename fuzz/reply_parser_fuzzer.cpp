@@ -4,7 +4,10 @@
 // a command). The board answers every frame the program sends; the link
 // and the files are kept in memory (fuzz/memory_serial_link.h,
 // fuzz/memory_files.h), and the target, the board and the platform are made
-// once and reset for each input. Invariants:
+// once and reset for each input. The program file never changes, so it is
+// loaded once: "Program" and "Delete Program and program new" take that
+// image as a fresh load of the file leaves it (the loader has a target of
+// its own). Invariants:
 // - the count the parser keeps stays within the reply buffer;
 // - every frame sent is one the monitor knows, and whole;
 // - after a stop sequence that began with nothing else on the line, the
@@ -24,6 +27,7 @@
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
+#include "flash/program_file.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_platform.h"
 #include "fuzz/memory_files.h"
@@ -70,6 +74,13 @@ struct BoardLine {
     }
 };
 
+// Where a load of the program file leaves the walk.
+void restartProgrammingWalk(FlashTarget& target)
+{
+    target.flashImage.programmingCursor = 0;
+    target.flashImage.programmingPage = 0;
+}
+
 // The board holds only values, and its bus leads into its own memory, so a
 // copy taken of it and copied back into the same board is that board again.
 static_assert(std::is_trivially_copyable_v<Board>);
@@ -82,8 +93,6 @@ struct Session {
     Board board;
     Board poweredOn;
     BoardLine line;
-    // A program file was loaded into the target's image since the last reset.
-    bool imageLoaded = false;
 
     Session()
     {
@@ -97,6 +106,8 @@ struct Session {
                                      "S107800011223344CE\r\n"
                                      "S107C000556677887E\r\n"
                                      "S9030000FC\r\n";
+        ProgramFileError error;
+        FUZZ_CHECK(loadProgramFile(target.programFileName, target.flashImage, error));
         powerOnBoard(board);
         poweredOn = board;
     }
@@ -112,11 +123,7 @@ struct Session {
         target.framesSent = 0;
         target.replyCount = 0;
         target.timedSteps = {};
-        // Only a load fills the image's 128 KiB; the walk moves without one.
-        if (imageLoaded) resetFlashImage(target.flashImage);
-        target.flashImage.programmingCursor = 0;
-        target.flashImage.programmingPage = 0;
-        imageLoaded = false;
+        restartProgrammingWalk(target);
         target.programAfterErase = 0;
         target.uploadFile = {};
         target.programFileError = {};
@@ -178,8 +185,9 @@ struct Trial {
 };
 
 // Takes one whole frame of what the program wrote and hands it to the board
-// byte by byte; its answer goes onto the line.
-void takeFrame(Trial& run, size_t& at)
+// byte by byte; its answer goes onto the line. Out of line, so that its
+// buffer's sanitizer set-up is not paid on every byte the parser takes.
+[[gnu::noinline]] void takeFrame(Trial& run, size_t& at)
 {
     const std::vector<uint8_t>& written = run.target.serialLink->written;
     uint8_t frame[MaxFrameLength];
@@ -270,7 +278,8 @@ void deliver(Trial& run, uint8_t byte)
         run.stopClean = lineEmpty && target.replyCount == 0;
     }
     takeFrames(run);
-    checkTemporaryFile(run);
+    // A temporary file comes and goes with a change of state.
+    if (target.targetState.replyState != before) checkTemporaryFile(run);
 }
 
 void deliverFromLine(Trial& run, int count)
@@ -293,8 +302,16 @@ constexpr Command commands[] = {
     [](FlashTarget& t) { writeMemoryByte(t); }, [](FlashTarget& t) { runTarget(t); },
     [](FlashTarget& t) { haltTarget(t); },      [](FlashTarget& t) { singleStep(t); },
     [](FlashTarget& t) { resetTarget(t); },     [](FlashTarget& t) { setPcToEntry(t); },
-    [](FlashTarget& t) { clearCcr(t); },        programFlash,
-    deleteProgram,                              deleteProgramAndProgramNew,
+    [](FlashTarget& t) { clearCcr(t); },
+    [](FlashTarget& t) {
+        restartProgrammingWalk(t);
+        programImage(t);
+    },
+    deleteProgram,
+    [](FlashTarget& t) {
+        restartProgrammingWalk(t);
+        eraseAndProgramImage(t);
+    },
     deleteParameterBlock,                       deleteAllFlash,
     uploadMonitor,
 };
@@ -323,7 +340,6 @@ void give(Trial& run, Script& script, int which)
         run.textBefore = run.fileBefore ? *file : std::string();
     }
     run.stopClean = false;
-    session().imageLoaded |= commands[which] == programFlash || commands[which] == deleteProgramAndProgramNew;
     commands[which](run.target);
     takeFrames(run);
     checkTemporaryFile(run);
