@@ -2,6 +2,7 @@
 add_library(harnox_cpu12 STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cpu12.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cpu12_arithmetic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cpu12_cycles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cpu12_exceptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cpu12_fuzzy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cpu12_page1.cpp

@@ -1,6 +1,7 @@
 #pragma once
-// A CPU12 core: registers, condition codes and one instruction per step over
-// a 64 KiB bus.
+// A CPU12 core: registers, condition codes, bus cycles and maskable
+// interrupts over a 64 KiB bus; it runs to a cycle limit or one instruction
+// at a time.
 
 #include <cstdint>
 
@@ -35,6 +36,8 @@ constexpr uint16_t ResetVector = 0xFFFE;
 constexpr uint16_t TrapVector = 0xFFF8; // TRAP and the undefined page-2 opcodes
 constexpr uint16_t SwiVector = 0xFFF6;
 
+constexpr uint32_t NoBreakpoint = 0x10000;
+
 struct Cpu12 {
     uint16_t pc;
     uint16_t sp;
@@ -50,18 +53,48 @@ struct Cpu12 {
     // second (destination) one.
     uint16_t tmp2;
     uint16_t tmp3;
+    // Bus cycles since power-on; every instruction and exception entry adds
+    // its count.
+    uint64_t cycles;
+    // cpu12Run returns at the first instruction boundary where `cycles`
+    // reaches it. The board's slow callbacks may lower it (to `cycles`, say)
+    // to look at their events sooner; the run loop reads it after every
+    // instruction.
+    uint64_t runUntil;
+    // 0 when no maskable interrupt is pending; otherwise the address of the
+    // vector of the one to take. The board keeps it up to date and lowers
+    // `runUntil` when it raises it; the core takes it at an instruction
+    // boundary while I is clear and leaves it as it is.
+    uint16_t interruptVector;
+    // cpu12Run stops before executing the instruction at this address;
+    // NoBreakpoint for none.
+    uint32_t breakpoint = NoBreakpoint;
 };
+
+
 
 enum class Cpu12Event : uint8_t {
     None,
     Background, // BGND: the monitor takes over; PC is past the BGND
+    Breakpoint, // PC has reached `breakpoint`; the instruction there has not run
 };
 
 // The CPU's state after reset: CCR 0xD0 (S, X and I set), the other
-// registers zero, PC taken from the reset vector at 0xFFFE.
+// registers zero, no interrupt pending, PC taken from the reset vector at
+// 0xFFFE. `cycles`, `runUntil` and `breakpoint` keep their values.
 void cpu12Reset(Cpu12& cpu, Cpu12Bus& bus);
 
-// Executes one instruction at PC (SWI, TRAP and the undefined page-2 opcodes
-// enter their vectors as the chip does). While `stopped` or `waiting` is set
-// it executes nothing; the board clears them to resume.
+// Runs instructions until `cycles` reaches `runUntil`, a BGND, the
+// breakpoint, or the CPU waits or stops. A pending interrupt is taken while
+// I is clear, before the next instruction: the frame stacked, I set, PC from
+// the vector. A WAI is ended by it (its frame is already stacked); while the
+// CPU waits or stops the call returns at once, and the board lets the time
+// pass by advancing `cycles` itself.
+Cpu12Event cpu12Run(Cpu12& cpu, Cpu12Bus& bus);
+
+// One instruction at PC, or the entry of a pending interrupt while I is
+// clear (the step then ends on the handler's first instruction). SWI, TRAP
+// and the undefined page-2 opcodes enter their vectors as the chip does. A
+// CPU that waits or stops executes nothing; the board clears the state to
+// resume. The breakpoint and `runUntil` do not apply.
 Cpu12Event cpu12Step(Cpu12& cpu, Cpu12Bus& bus);

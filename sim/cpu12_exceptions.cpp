@@ -8,6 +8,8 @@
 namespace {
 
 // The frame, from SP up: CCR, B, A, X, Y, return address.
+constexpr uint16_t FrameBytes = 9;
+
 void stackRegisters(Cpu12& cpu, Cpu12Bus& bus)
 {
     push16(cpu, bus, cpu.pc);
@@ -28,6 +30,19 @@ Cpu12Event enterVector(Cpu12& cpu, Cpu12Bus& bus, uint16_t vector)
 
 } // namespace
 
+void enterInterrupt(Cpu12& cpu, Cpu12Bus& bus)
+{
+    if (cpu.waiting) {
+        cpu.waiting = false;
+        cpu.cycles += WaitEndCycles;
+    } else {
+        stackRegisters(cpu, bus);
+        cpu.cycles += InterruptEntryCycles;
+    }
+    cpu.ccr |= CcrI;
+    cpu.pc = read16(bus, cpu.interruptVector);
+}
+
 Cpu12Event softwareInterrupt(Cpu12& cpu, Cpu12Bus& bus)
 {
     return enterVector(cpu, bus, SwiVector);
@@ -38,6 +53,8 @@ Cpu12Event trap(Cpu12& cpu, Cpu12Bus& bus)
     return enterVector(cpu, bus, TrapVector);
 }
 
+// With an unmasked interrupt pending, the frame just read stays on the stack
+// as the interrupt's own, which it is, and the vector is taken at once.
 Cpu12Event returnFromInterrupt(Cpu12& cpu, Cpu12Bus& bus)
 {
     writeCcr(cpu, pull8(cpu, bus));
@@ -46,6 +63,12 @@ Cpu12Event returnFromInterrupt(Cpu12& cpu, Cpu12Bus& bus)
     cpu.x = pull16(cpu, bus);
     cpu.y = pull16(cpu, bus);
     cpu.pc = pull16(cpu, bus);
+    if (interruptUnmasked(cpu)) {
+        cpu.sp = uint16_t(cpu.sp - FrameBytes);
+        cpu.ccr |= CcrI;
+        cpu.pc = read16(bus, cpu.interruptVector);
+        cpu.cycles += ReturnIntoInterruptCycles;
+    }
     return Cpu12Event::None;
 }
 

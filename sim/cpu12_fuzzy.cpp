@@ -42,6 +42,7 @@ void endRuleHalf(Cpu12& cpu)
 void weightedAverage(Cpu12& cpu, Cpu12Bus& bus, uint32_t products, uint16_t weights)
 {
     for (; cpu.b != 0; --cpu.b) {
+        cpu.cycles += WeightedPairCycles;
         uint8_t weight = read8(bus, cpu.y++);
         products += unsigned(read8(bus, cpu.x++)) * weight;
         weights = uint16_t(weights + weight);
@@ -85,6 +86,7 @@ Cpu12Event rev(Cpu12& cpu, Cpu12Bus& bus)
         uint8_t entry = read8(bus, cpu.x++);
         if (entry == 0xFF)
             return Cpu12Event::None;
+        cpu.cycles += RuleEntryCycles;
         if (entry == 0xFE)
             endRuleHalf(cpu);
         else
@@ -105,6 +107,7 @@ Cpu12Event revw(Cpu12& cpu, Cpu12Bus& bus)
         cpu.x = uint16_t(cpu.x + 2);
         if (entry == 0xFFFF)
             return Cpu12Event::None;
+        cpu.cycles += RuleEntryCycles;
         if (entry == 0xFFFE) {
             if (!(cpu.ccr & CcrV) && (cpu.ccr & CcrC))
                 cpu.a = uint8_t((cpu.a * read8(bus, cpu.y++)) >> 8);

@@ -3,6 +3,8 @@
 // their own files. A handler is entered with PC past the opcode byte(s).
 
 #include "sim/cpu12.h"
+#include "sim/cpu12_bus.h"
+#include "sim/cpu12_cycles.h"
 
 #include <array>
 
@@ -10,6 +12,25 @@ using Cpu12Handler = Cpu12Event (*)(Cpu12& cpu, Cpu12Bus& bus);
 
 extern const std::array<Cpu12Handler, 256> cpu12Page1;
 extern const std::array<Cpu12Handler, 256> cpu12Page2;
+
+// Adds an opcode's count to the cycles, PC past the opcode: on the postbyte
+// of an indexed one, which is read for its form.
+inline void countCycles(Cpu12& cpu, Cpu12Bus& bus, const Cpu12Timing& timing)
+{
+    cpu.cycles += timing.indexed == IndexedTiming::None
+                      ? timing.cycles
+                      : cpu12IndexedCycles[uint8_t(timing.indexed)][read8(bus, cpu.pc)];
+}
+
+// A pending interrupt that I does not mask.
+inline bool interruptUnmasked(const Cpu12& cpu)
+{
+    return cpu.interruptVector != 0 && !(cpu.ccr & CcrI);
+}
+
+// Takes the pending interrupt: the frame stacked (unless a WAI stacked it),
+// I set, PC from the vector.
+void enterInterrupt(Cpu12& cpu, Cpu12Bus& bus);
 
 // Exceptions and the CPU's own states.
 Cpu12Event softwareInterrupt(Cpu12& cpu, Cpu12Bus& bus);

@@ -106,8 +106,10 @@ template <int Condition>
 Cpu12Event branch(Cpu12& cpu, Cpu12Bus& bus)
 {
     int8_t offset = int8_t(fetch8(cpu, bus));
-    if (branchTaken<Condition>(cpu.ccr))
+    if (branchTaken<Condition>(cpu.ccr)) {
         cpu.pc = uint16_t(cpu.pc + offset);
+        cpu.cycles += BranchTakenCycles;
+    }
     return Cpu12Event::None;
 }
 
@@ -115,7 +117,9 @@ template <int Condition>
 Cpu12Event longBranch(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t offset = fetch16(cpu, bus);
-    if (branchTaken<Condition>(cpu.ccr))
+    if (branchTaken<Condition>(cpu.ccr)) {
         cpu.pc = uint16_t(cpu.pc + offset);
+        cpu.cycles += LongBranchTakenCycles;
+    }
     return Cpu12Event::None;
 }

@@ -186,7 +186,9 @@ Cpu12Event nop(Cpu12&, Cpu12Bus&)
 
 Cpu12Event page2(Cpu12& cpu, Cpu12Bus& bus)
 {
-    return cpu12Page2[fetch8(cpu, bus)](cpu, bus);
+    uint8_t op = fetch8(cpu, bus);
+    countCycles(cpu, bus, cpu12Page2Timing[op]);
+    return cpu12Page2[op](cpu, bus);
 }
 
 } // namespace
