@@ -7,6 +7,8 @@ harnox_test(harnox_cpu12_tests
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_flow_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_arithmetic_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_transfer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_cycles_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cpu12_interrupts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_fuzzy_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_routines_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cpu12_opcode_map_test.cpp
