@@ -14,8 +14,8 @@ namespace {
 // has not come by then will not come.
 constexpr int EraseReplyLimitMilliseconds = 3000;
 
-constexpr uint8_t programPageOrder[] = {WindowFlashPage, LowFlashPage, HighFlashPage};
-constexpr int ProgramPageCount = sizeof programPageOrder;
+// The program pages, then the parameter block when the target asks for it.
+constexpr uint8_t programPageOrder[] = {WindowFlashPage, LowFlashPage, HighFlashPage, ParameterBlockPage};
 
 void eraseTimedOut(Target& link);
 
@@ -70,11 +70,10 @@ void endErase(FlashTarget& target, OutcomeKind kind, uint8_t code = 0)
 void advanceProgramErase(FlashTarget& target)
 {
     uint8_t& page = selectedPage(target.frames);
-    for (int i = 0; i + 1 < ProgramPageCount; ++i) {
-        if (page == programPageOrder[i]) {
-            selectPageToErase(target, programPageOrder[i + 1], ReplyState::EraseIssue);
-            return;
-        }
+    const int next = programErasePosition(page) + 1;
+    if (next < programErasePageCount(target)) {
+        selectPageToErase(target, programPageOrder[next], ReplyState::EraseIssue);
+        return;
     }
     if (target.programAfterErase == 0) {
         endErase(target, OutcomeKind::Done);
@@ -145,6 +144,15 @@ constexpr ReplyHandlerRow eraseStates[] = {
     {ReplyState::EraseParameterDone, readEraseReply},
 };
 } // namespace
+
+int programErasePageCount(const FlashTarget& target) { return target.parameterBlock ? 4 : 3; }
+
+int programErasePosition(uint8_t page)
+{
+    int position = 0;
+    while (position + 1 < static_cast<int>(sizeof programPageOrder) && programPageOrder[position] != page) ++position;
+    return position;
+}
 
 void startProgramErase(FlashTarget& target) { selectPage(target, WindowFlashPage, ReplyState::EraseIssue); }
 

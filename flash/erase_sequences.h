@@ -1,12 +1,21 @@
 #pragma once
-// Erasing the program pages (0x3C, 0x3E, 0x3F in turn) or the parameter
-// block (0x3D): select a page, erase it, and take each step on the reply
-// tail of the frame before it.
+// Erasing the program pages (0x3C, 0x3E, 0x3F in turn, then 0x3D when the
+// target's parameterBlock asks for it) or the parameter block (0x3D) alone:
+// select a page, erase it, and take each step on the reply tail of the
+// frame before it.
+
+#include <cstdint>
 
 struct FlashTarget;
 
 // Selects page 0x3C and arms EraseIssue.
 void startProgramErase(FlashTarget& target);
+
+// The pages the program erase takes: 3, or 4 with the parameter block.
+int programErasePageCount(const FlashTarget& target);
+
+// Where `page` stands in the program erase's order, from 0.
+int programErasePosition(uint8_t page);
 
 // Selects page 0x3D and arms EraseParameterIssue.
 void startParameterBlockErase(FlashTarget& target);

@@ -1,35 +1,62 @@
 #pragma once
 // The PC's copy of what is to be written into the target's flash: one cell
-// per 16-bit target address, with the position of the programming walk.
+// per 16-bit target address, then the cells of page 3D, which has no 16-bit
+// address of its own; with the position of the programming walk.
+//
+// The program pages have two names each: 3E:8000-BFFF is 4000-7FFF, 3C is
+// the window 8000-BFFF, 3F:8000-BFFF is C000-FFFF. Either name reaches the
+// same cell. Page 3D's offset 8000 + k is cell 10000 + k.
 
 #include <cstdint>
+#include <functional>
 
-constexpr int32_t FlashCellCount = 65536;
+#include "flash/flash_pages.h"
+
+// The cells of the 16-bit address space, 0000-FFFF.
+constexpr int32_t FlashCellCount = 0x10000;
+// The cells of page 3D follow them.
+constexpr int32_t ParameterBlockCells = FlashCellCount;
+constexpr int32_t FlashPageBytes = 0x4000;
+constexpr int32_t ImageCellCount = FlashCellCount + FlashPageBytes;
+// A page's offsets as the window shows them, 8000-BFFF.
+constexpr uint16_t PageWindowFirst = 0x8000;
+constexpr uint16_t PageWindowLast = 0xBFFF;
+
 // Bit 15 of a cell: the file supplied a byte for this address (bits 0-7).
 constexpr uint16_t PresentCell = 0x8000;
 // The image counts its present cells in chunks of this many, so that the
 // walk and the progress pass over an empty chunk without reading its cells.
 constexpr int32_t CellChunkSize = 256;
-constexpr int32_t CellChunkCount = FlashCellCount / CellChunkSize;
+constexpr int32_t CellChunkCount = ImageCellCount / CellChunkSize;
+
+// How a file named a byte: by its 16-bit address or by page and offset.
+enum class CellName : uint8_t { Address, Page };
 
 struct FlashImage {
     // Written through storeCell only, which keeps presentInChunk right.
-    uint16_t cells[FlashCellCount];
+    uint16_t cells[ImageCellCount];
     // The present cells of each chunk.
     uint16_t presentInChunk[CellChunkCount];
-    // The next cell the walk examines; FlashCellCount once it passed the last.
+    // Which names gave each 16-bit cell its byte, one bit a cell, so that a
+    // byte given by both names with two values is found.
+    uint64_t givenByAddress[FlashCellCount / 64];
+    uint64_t givenByPage[FlashCellCount / 64];
+    // The next cell the walk examines; the walk's end once it passed the last.
     int32_t programmingCursor;
     // The page the walk selected last; 0 (never a page) before its first.
     uint8_t programmingPage;
 };
 
 inline bool isPresent(uint16_t cell) { return (cell & PresentCell) != 0; }
+inline uint8_t cellValue(uint16_t cell) { return static_cast<uint8_t>(cell); }
 
-// The cell at `address` present with `value`.
-void storeCell(FlashImage& image, int32_t address, uint8_t value);
+// The cell present with `value`. A later byte under the same name replaces
+// the earlier one; false, and the cell kept, when the cell's other name gave
+// it another value.
+bool storeCell(FlashImage& image, int32_t cell, uint8_t value, CellName name = CellName::Address);
 
-// The first present cell at `cell` or after it; FlashCellCount when none is.
-int32_t nextPresentCell(const FlashImage& image, int32_t cell);
+// The first present cell at `cell` or after it and below `end`; `end` when none is.
+int32_t nextPresentCell(const FlashImage& image, int32_t cell, int32_t end = ImageCellCount);
 
 // The image's present cells below `end`.
 long presentCellsBelow(const FlashImage& image, int32_t end);
@@ -39,3 +66,62 @@ void resetFlashImage(FlashImage& image);
 
 // Every cell absent; the walk keeps its position.
 void clearFlashCells(FlashImage& image);
+
+// Pages and offsets: a page is 3C-3F, an offset 8000-BFFF.
+struct PageOffset {
+    uint8_t page;    // 0 for a cell in no flash page (0000-3FFF)
+    uint16_t offset;
+};
+
+inline bool isFlashPage(uint8_t page) { return page >= WindowFlashPage && page <= HighFlashPage; }
+
+// The cell of `offset` in `page`.
+int32_t cellOfPageOffset(uint8_t page, uint16_t offset);
+
+// The page and offset of `cell`; page 0 below 4000.
+PageOffset pageOffsetOfCell(int32_t cell);
+
+// The cells of `page`, offsets 8000-BFFF in order: [first, end).
+struct CellRange {
+    int32_t first;
+    int32_t end;
+};
+CellRange pageCells(uint8_t page);
+
+// Each present cell of `page` in offset order, as (page, offset, value).
+using PresentCellVisitor = std::function<void(uint8_t page, uint16_t offset, uint8_t value)>;
+void forEachPresentCell(const FlashImage& image, uint8_t page, const PresentCellVisitor& visit);
+
+// True when the image sets any byte of page 3D.
+bool setsParameterBlock(const FlashImage& image);
+
+// "3D:8123".
+void pageOffsetText(uint8_t page, uint16_t offset, char (&text)[8]);
+
+// Where the board reaches a run of cells: the page the page register must
+// hold and the 16-bit address of the run's first cell with that page
+// selected. In cell order; the walk programs and a read-back reads region by
+// region, no block crossing from one to the next. Cells 0000-3FFF go with
+// page 3E, as the walk has always selected it for them.
+struct CellRegion {
+    int32_t first;
+    int32_t end;
+    uint8_t page;
+    uint16_t address;
+};
+inline constexpr CellRegion cellRegions[] = {
+    {0x00000, 0x08000, LowFlashPage, 0x0000},
+    {0x08000, 0x0C000, WindowFlashPage, 0x8000},
+    {0x0C000, 0x10000, HighFlashPage, 0xC000},
+    {ParameterBlockCells, ImageCellCount, ParameterBlockPage, PageWindowFirst},
+};
+
+// The region that holds `cell`.
+const CellRegion& regionOfCell(int32_t cell);
+
+// The 16-bit address of `cell` with its region's page selected.
+inline uint16_t boardAddressOfCell(int32_t cell)
+{
+    const CellRegion& region = regionOfCell(cell);
+    return static_cast<uint16_t>(region.address + (cell - region.first));
+}

@@ -1,19 +1,24 @@
 #include "flash/flash_progress.h"
 
+#include "flash/erase_sequences.h"
 #include "flash/flash_pages.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
+#include "flash/programming.h"
 
 namespace {
-// The block on its way counts once its reply is in.
+// The block on its way counts once its reply is in. A block of page 3D
+// names its offset, the cell past 10000 it came from.
 FlashProgress programmingProgress(const FlashTarget& target)
 {
     const uint8_t* block = target.frames.WriteBlockFrame;
-    const int sent = block[1] << 8 | block[2];
     const FlashImage& image = target.flashImage;
-    const int cursor = image.programmingCursor;
+    const int32_t address = block[1] << 8 | block[2];
+    const bool banked = image.programmingPage == ParameterBlockPage && address >= PageWindowFirst;
+    const int32_t sent = banked ? ParameterBlockCells + (address - PageWindowFirst) : address;
+    const int32_t cursor = image.programmingCursor;
     return {"programming", presentCellsBelow(image, sent < cursor ? sent : cursor),
-            presentCellsBelow(image, FlashCellCount), 0};
+            presentCellsBelow(image, programmingEnd(target)), 0};
 }
 
 // The pages before the one selected are erased.
@@ -21,8 +26,7 @@ FlashProgress eraseProgress(const FlashTarget& target, bool programPages)
 {
     const uint8_t page = target.frames.PageSelectFrame[3];
     if (!programPages) return {"erasing", 0, 1, page};
-    const long done = page == WindowFlashPage ? 0 : page == LowFlashPage ? 1 : 2;
-    return {"erasing", done, 3, page};
+    return {"erasing", programErasePosition(page), programErasePageCount(target), page};
 }
 
 FlashProgress uploadProgress(const FlashTarget& target)

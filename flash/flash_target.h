@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "flash/flash_image.h"
 #include "flash/flash_progress.h"
@@ -19,10 +20,16 @@ struct FlashTarget : Target {
     std::unique_ptr<FlashImage> spareImage;
     // "Delete Program and program new": programming follows the erase.
     int32_t programAfterErase = 0;
+    // The parameter block too: the erase before programming takes page 3D
+    // after the program pages, and the walk programs the image's page 3D.
+    bool parameterBlock = false;
     UploadFile uploadFile;
     // The file the FLASH menu programs and the file the upload replaces, in
     // the current directory unless a front end names others.
     const char* programFileName = "ETHERNET.s19";
+    // Holds the program file a front end names at run time (the window's
+    // "Program File..."), for programFileName to point at.
+    std::string chosenProgramFile;
     const char* uploadFileName = "Monitor.bin";
     // Why the program file was last refused, for the LoadFile outcome's words.
     ProgramFileError programFileError;

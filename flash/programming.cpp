@@ -12,8 +12,10 @@ namespace {
 constexpr int MaxBlockBytes = 256;
 constexpr int BlockDataOffset = 4; // command, address high, address low, count - 1
 
-// The page of each 16 KiB quarter of the address space.
-constexpr uint8_t pageOfQuarter[4] = {LowFlashPage, LowFlashPage, WindowFlashPage, HighFlashPage};
+// The page of each 16 KiB of the image's cells: the four quarters of the
+// address space, then page 3D.
+constexpr uint8_t pageOfQuarter[ImageCellCount / FlashPageBytes] = {LowFlashPage, LowFlashPage, WindowFlashPage,
+                                                                    HighFlashPage, ParameterBlockPage};
 
 int32_t readProgrammingReply(Target& link, uint8_t* buffer, int32_t count)
 {
@@ -34,6 +36,8 @@ int32_t readProgrammingReply(Target& link, uint8_t* buffer, int32_t count)
 constexpr ReplyHandlerRow programmingStates[] = {{ReplyState::Programming, readProgrammingReply}};
 } // namespace
 
+int32_t programmingEnd(const FlashTarget& target) { return target.parameterBlock ? ImageCellCount : FlashCellCount; }
+
 bool pageForCell(FlashTarget& target, int32_t cell, bool select)
 {
     FlashImage& image = target.flashImage;
@@ -51,20 +55,21 @@ int sendNextProgrammingFrame(FlashTarget& target)
     FlashImage& image = target.flashImage;
     uint8_t* frame = target.frames.WriteBlockFrame;
     int32_t& cursor = image.programmingCursor;
-    cursor = nextPresentCell(image, cursor);
-    if (cursor == FlashCellCount) return 0;
+    const int32_t end = programmingEnd(target);
+    cursor = nextPresentCell(image, cursor, end);
+    if (cursor == end) return 0;
     // The cursor stays: the next call finds the same cell on the selected page.
     if (pageForCell(target, cursor, true)) {
         sendFrame(target, target.frames.PageSelectFrame);
         return 1;
     }
-    const int32_t address = cursor;
+    const uint16_t address = boardAddressOfCell(cursor);
     int n = 0;
     do {
         frame[BlockDataOffset + n] = static_cast<uint8_t>(image.cells[cursor]);
         ++n;
         ++cursor;
-    } while (n < MaxBlockBytes && cursor < FlashCellCount && !pageForCell(target, cursor, false) &&
+    } while (n < MaxBlockBytes && cursor < end && !pageForCell(target, cursor, false) &&
              isPresent(image.cells[cursor]));
     frame[1] = static_cast<uint8_t>(address >> 8);
     frame[2] = static_cast<uint8_t>(address);

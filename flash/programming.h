@@ -7,6 +7,10 @@
 
 struct FlashTarget;
 
+// One past the last cell the walk programs: page 3D's cells only when the
+// target's parameterBlock asks for them.
+int32_t programmingEnd(const FlashTarget& target);
+
 // True when the page of `cell` differs from the page the walk selected last;
 // with `select` that page becomes the walk's and the PageSelectFrame's.
 bool pageForCell(FlashTarget& target, int32_t cell, bool select);

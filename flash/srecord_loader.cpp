@@ -209,7 +209,7 @@ bool loadFrom(LineReader& reader, FlashImage& image, SRecordError& error)
     return true;
 }
 
-bool holdsData(const FlashImage& image) { return nextPresentCell(image, 0) != FlashCellCount; }
+bool holdsData(const FlashImage& image) { return nextPresentCell(image, 0) != ImageCellCount; }
 } // namespace
 
 bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
