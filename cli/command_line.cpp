@@ -12,8 +12,10 @@
 #include "cli/exit_status.h"
 #include "cli/flash_jobs.h"
 #include "cli/hex_argument.h"
+#include "cli/stepping_jobs.h"
 #include "cli/target_jobs.h"
 #include "cli/toolkit_options.h"
+#include "cli/watch_argument.h"
 #include "resources/version.h"
 #include "symbols/symbol_table.h"
 #include "link/serial_link.h"
@@ -32,6 +34,8 @@ struct Arguments {
     std::string count;
     std::string base = "0";
     std::string symbols;
+    std::vector<std::string> watches;
+    bool byLine = false;
 };
 
 bool hexArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
@@ -102,8 +106,12 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
 {
     const std::string name = command.get_name();
     const JobOptions& options = a.job;
+    WatchedValues watches;
+    if (!parseWatchArguments(name, a.watches, options.symbols, watches)) return ExitUsage;
     for (const PlainCommand& plain : plainCommands) {
-        if (name == plain.name) return withTarget(options, plain.job);
+        if (name == plain.name) {
+            return withTarget(options, [&](Job& job) { return withWatchedValues(job, watches, plain.job); });
+        }
     }
     uint32_t address = 0;
     uint32_t value = 0;
@@ -117,9 +125,19 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
     if (name == "upload") return uploadJob(options, a.file);
     if (name == "step") {
         if (!countArgument("step", "N", a.count, 0xFFFF, value)) return ExitUsage;
-        return withTarget(options, [value](Job& job) { return stepJob(job, value); });
+        const StepUnit unit = a.byLine ? StepUnit::Line : StepUnit::Instruction;
+        return withTarget(options, [&](Job& job) { return stepWatchingJob(job, value, unit, watches); });
+    }
+    if (name == "next") {
+        if (!countArgument("next", "N", a.count, 0xFFFF, value)) return ExitUsage;
+        const StepUnit unit = a.byLine ? StepUnit::Line : StepUnit::Instruction;
+        return withTarget(options, [&](Job& job) { return nextJob(job, value, unit, watches); });
     }
     const SymbolTable* symbols = options.symbols;
+    if (name == "until") {
+        if (!addressArgument("until", "ADDRESS", a.address, symbols, address)) return ExitUsage;
+        return withTarget(options, [&](Job& job) { return untilJob(job, static_cast<uint16_t>(address), watches); });
+    }
     if (name == "breakpoint") {
         if (!addressArgument("breakpoint", "ADDRESS", a.address, symbols, address)) return ExitUsage;
         return withTarget(options, [address](Job& job) { return breakpointJob(job, static_cast<uint16_t>(address)); });
@@ -184,6 +202,12 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     app.add_option("--symbols", a.symbols,
                    "The program's ELF file: its labels and source lines where addresses are shown, "
                    "and symbols (NAME or NAME+OFFSET) as addresses");
+    app.add_option("--watch", a.watches,
+                   "NAME[:SIZE]: a symbol, NAME+OFFSET, an address or PP:AAAA whose SIZE bytes (1 to 256, "
+                   "default 2) regs, step, next, until, halt, reset and the window show after every stop; "
+                   "may be given more than once")
+        ->expected(1)
+        ->take_all();
 
     CLI::App* program = app.add_subcommand("program", "Program an S-record or ELF file into the flash: erase the "
                                                       "program pages, program, then read every byte back");
@@ -213,6 +237,17 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
 
     CLI::App* step = app.add_subcommand("step", "Single-step N instructions and print the registers after each");
     step->add_option("N", a.count, "Number of steps, decimal (default 1)");
+    step->add_flag("--line", a.byLine, "Step source lines (needs --symbols): single steps until PC starts another line");
+
+    CLI::App* next = app.add_subcommand(
+        "next", "As step, but a JSR, BSR or CALL runs until it returns, through the breakpoint (the user's is "
+                "armed again afterwards)");
+    next->add_option("N", a.count, "Number of steps, decimal (default 1)");
+    next->add_flag("--line", a.byLine, "Step source lines (needs --symbols), stepping over calls");
+
+    CLI::App* until = app.add_subcommand(
+        "until", "Run until PC reaches an address, through the breakpoint (the user's is armed again afterwards)");
+    until->add_option("ADDRESS", a.address, "The address, or with --symbols a symbol or NAME+OFFSET")->required();
 
     CLI::App* breakpoint = app.add_subcommand("breakpoint", "Arm the breakpoint at an address");
     breakpoint->add_option("ADDRESS", a.address, "The address, or with --symbols a symbol or NAME+OFFSET")->required();
@@ -259,6 +294,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         window.port = a.job.port;
         window.simulate = a.job.simulate;
         window.symbols = a.symbols;
+        if (!parseWindowWatches(a.watches, a.symbols, window.watches)) return ExitUsage;
         return OpenTheWindow;
     }
     if (!app.remaining().empty()) {
@@ -268,7 +304,12 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         return ExitUsage;
     }
     if (a.file.empty()) a.file = commands[0] == upload ? "Monitor.bin" : "ETHERNET.s19";
-    if (a.count.empty()) a.count = commands[0] == step ? "1" : "100";
+    if (a.count.empty()) a.count = commands[0] == step || commands[0] == next ? "1" : "100";
+    if (a.byLine && a.symbols.empty()) {
+        std::fprintf(stderr, "harnox %s: --line needs the program's line table: give --symbols FILE\n",
+                     commands[0]->get_name().c_str());
+        return ExitUsage;
+    }
     if (commands[0] == setPc && a.address.empty()) a.address = "4093";
     if (commands[0] == setCcr && a.value.empty()) a.value = "00";
     SymbolTable symbols;

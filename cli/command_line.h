@@ -4,12 +4,16 @@
 // without a command the window opens.
 
 #include <string>
+#include <vector>
+
+#include "link/watched_value.h"
 
 // What the window is to open on.
 struct WindowRequest {
     std::string port; // empty: COM1
     bool simulate = false;
     std::string symbols; // the program's ELF file; empty: none
+    std::vector<WatchedValue> watches; // --watch, for the watch strip
 };
 
 // The result of runCommandLine when no command was given.

@@ -9,6 +9,10 @@
 #include "cli/banked_address.h"
 #include "cli/job.h"
 
+// The register view's lines, a changed register marked with "*" where the
+// window paints it green. The page and the instruction at PC belong to a stop.
+void printRegisters(const Job& job, bool afterStop);
+
 int registersJob(Job& job);
 int stepJob(Job& job, uint32_t steps);
 int runJob(Job& job);

@@ -17,9 +17,11 @@ enum class Transaction : uint8_t {
     ProgramErase,
     ParameterBlockErase,
     Upload,
+    // a step over, run to or line step (link/stepping.h)
+    Stepping,
 };
 
-// A debug transaction ends with data to show; the rest are flash sequences.
+// A debug transaction ends with data to show; the rest are sequences of several.
 inline bool bringsData(Transaction transaction) { return transaction <= Transaction::DisplayMemory; }
 
 enum class OutcomeKind : uint8_t {

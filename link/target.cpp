@@ -1,10 +1,16 @@
 #include "link/target.h"
 
 #include "link/debug_states.h"
+#include "link/frame_script.h"
 
-Target::Target() { registerDebugStates(*this); }
+Target::Target()
+{
+    registerDebugStates(*this);
+    registerScriptStates(*this);
+}
 
 void reportOutcome(Target& target, const Outcome& outcome)
 {
     if (target.outcomeReceiver) target.outcomeReceiver(outcome);
+    steppingSeesOutcome(target, outcome);
 }

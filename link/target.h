@@ -7,10 +7,12 @@
 #include <functional>
 
 #include "decoder/instruction_decoder.h"
+#include "link/frame_script.h"
 #include "link/frames.h"
 #include "link/outcome.h"
 #include "link/reply_handlers.h"
 #include "link/serial_link.h"
+#include "link/stepping.h"
 #include "link/target_state.h"
 #include "link/timed_steps.h"
 
@@ -30,10 +32,13 @@ struct Target {
     int32_t replyCount = 0;
     ReplyHandlers handlers;
     TimedSteps timedSteps;
+    // The frames a sequence sends one after another, and the stepping under way.
+    FrameScript script;
+    Stepping stepping;
     // Where the outcomes go; unset, they go nowhere.
     std::function<void(const Outcome&)> outcomeReceiver;
 
-    // With the debug states registered.
+    // With the debug and script states registered.
     Target();
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;

@@ -31,8 +31,11 @@ enum class ReplyState : uint8_t {
     UploadBlock,
     UploadSkip,
     UploadTail,
+    // a frame script's states (link/frame_script.h)
+    ScriptData,
+    ScriptTail,
 };
-constexpr int ReplyStateCount = static_cast<int>(ReplyState::UploadTail) + 1;
+constexpr int ReplyStateCount = static_cast<int>(ReplyState::ScriptTail) + 1;
 
 // The registers as the monitor sends them, 16-bit values high byte first.
 constexpr int RegisterBlockSize = 11;

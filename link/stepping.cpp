@@ -1,0 +1,310 @@
+#include "link/stepping.h"
+
+#include <cstring>
+
+#include "link/debug_commands.h"
+#include "link/frame_script.h"
+#include "link/frames.h"
+#include "link/reply_parser.h"
+#include "link/tail_rule.h"
+#include "link/target.h"
+#include "link/timed_steps.h"
+
+namespace {
+constexpr uint16_t BreakpointControl = 0x0020;
+constexpr uint16_t BreakpointAddress = 0x0026;
+constexpr uint16_t BreakpointMode = 0x0028;
+constexpr uint16_t PageWindowFirst = 0x8000;
+constexpr uint16_t PageWindowLast = 0xBFFF;
+
+uint16_t wordOf(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
+
+uint16_t pcOf(const Target& target) { return wordOf(&target.targetState.registers.bytes[PcOffset]); }
+
+uint16_t spOf(const Target& target) { return wordOf(&target.targetState.registers.bytes[SpOffset]); }
+
+uint8_t high(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
+uint8_t low(uint16_t value) { return static_cast<uint8_t>(value); }
+
+bool isCall(const Instruction& instruction)
+{
+    if (!instruction.complete) return false;
+    for (const char* name : {"JSR", "BSR", "CALL"}) {
+        if (std::strcmp(instruction.mnemonic, name) == 0) return true;
+    }
+    return false;
+}
+
+bool inPageWindow(uint16_t address) { return address >= PageWindowFirst && address <= PageWindowLast; }
+
+bool startsLine(const Stepping& stepping, uint16_t address)
+{
+    for (const CodeRange& range : stepping.lines) {
+        if (range.start == address) return true;
+    }
+    return false;
+}
+
+bool hasLine(const Stepping& stepping, uint16_t address)
+{
+    for (const CodeRange& range : stepping.lines) {
+        if (address >= range.start && address < range.end) return true;
+    }
+    return false;
+}
+
+bool isLineStep(SteppingKind kind) { return kind == SteppingKind::StepLine || kind == SteppingKind::StepOverLine; }
+
+void reportEnd(Target& target, uint8_t)
+{
+    Stepping& stepping = target.stepping;
+    stepping.phase = SteppingPhase::None;
+    std::memcpy(&target.targetState.previousRegisters, &stepping.startRegisters, sizeof stepping.startRegisters);
+    Outcome outcome{Transaction::Stepping, stepping.endKind};
+    outcome.code = stepping.endCode;
+    reportOutcome(target, outcome);
+}
+
+// The outcome goes out once nothing more is due: right after a stop
+// sequence, once its last read's tail came.
+void finish(Target& target, bool afterStop, OutcomeKind kind, uint8_t code = 0)
+{
+    Stepping& stepping = target.stepping;
+    stepping.endKind = kind;
+    stepping.endCode = code;
+    if (!afterStop) {
+        reportEnd(target, 0);
+        return;
+    }
+    stepping.phase = SteppingPhase::Ending;
+    clearScript(target);
+    runScript(target, reportEnd, true);
+}
+
+void stepOnce(Target& target, SteppingPhase phase)
+{
+    target.stepping.phase = phase;
+    singleStep(target);
+}
+
+void steppingTimedOut(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    stepping.limitPending = false;
+    stepping.timedOut = true;
+    stepping.haltRequested = true;
+    haltTarget(target);
+}
+
+void run(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    stepping.phase = SteppingPhase::Running;
+    runTarget(target);
+    if (stepping.timeLimitMilliseconds > 0 && !stepping.limitPending) {
+        stepping.limitPending = true;
+        scheduleStep(target, stepping.timeLimitMilliseconds, steppingTimedOut);
+    }
+}
+
+void beginInstruction(Target& target);
+
+// One instruction, or one call with the breakpoint put back, is done.
+void instructionDone(Target& target, bool afterStop)
+{
+    Stepping& stepping = target.stepping;
+    if (stepping.timedOut) {
+        finish(target, afterStop, OutcomeKind::TimedOut);
+        return;
+    }
+    const bool lineEnds = !isLineStep(stepping.kind) || stepping.noLine || startsLine(stepping, pcOf(target));
+    if (stepping.haltRequested || lineEnds) {
+        finish(target, afterStop, OutcomeKind::Done);
+        return;
+    }
+    beginInstruction(target);
+}
+
+void restored(Target& target, uint8_t errorCode)
+{
+    if (errorCode != 0) {
+        finish(target, false, OutcomeKind::BoardError, errorCode);
+        return;
+    }
+    instructionDone(target, false);
+}
+
+void restoreUserBreakpoint(Target& target, bool afterStop)
+{
+    Stepping& stepping = target.stepping;
+    if (stepping.limitPending) cancelStep(target, steppingTimedOut);
+    stepping.limitPending = false;
+    stepping.phase = SteppingPhase::Restoring;
+    const uint8_t* user = stepping.userBreakpoint;
+    clearScript(target);
+    addScriptFrame(target, {WriteWord, high(BreakpointAddress), low(BreakpointAddress), user[1], user[2]});
+    addScriptFrame(target, {WriteByte, high(BreakpointMode), low(BreakpointMode), user[3]});
+    addScriptFrame(target, {WriteByte, high(BreakpointControl), low(BreakpointControl), user[0]});
+    runScript(target, restored, afterStop);
+}
+
+void armed(Target& target, uint8_t errorCode)
+{
+    Stepping& stepping = target.stepping;
+    if (errorCode != 0) {
+        finish(target, false, OutcomeKind::BoardError, errorCode);
+        return;
+    }
+    if (stepping.haltRequested) {
+        restoreUserBreakpoint(target, false);
+        return;
+    }
+    run(target);
+}
+
+// The user's breakpoint read, then the board's one breakpoint armed at
+// `address`; always right after a stop.
+void armAt(Target& target, uint16_t address)
+{
+    Stepping& stepping = target.stepping;
+    stepping.phase = SteppingPhase::Arming;
+    stepping.armedAt = address;
+    uint8_t* user = stepping.userBreakpoint;
+    clearScript(target);
+    addScriptFrame(target, {ReadByte, high(BreakpointControl), low(BreakpointControl)}, 1, &user[0]);
+    addScriptFrame(target, {ReadWord, high(BreakpointAddress), low(BreakpointAddress)}, 2, &user[1]);
+    addScriptFrame(target, {ReadByte, high(BreakpointMode), low(BreakpointMode)}, 1, &user[3]);
+    addScriptFrame(target, {WriteWord, high(BreakpointAddress), low(BreakpointAddress), high(address), low(address)});
+    addScriptFrame(target, {BreakpointControlFrame[0], BreakpointControlFrame[1], BreakpointControlFrame[2],
+                            BreakpointControlFrame[3]});
+    addScriptFrame(target,
+                   {BreakpointArmFrame[0], BreakpointArmFrame[1], BreakpointArmFrame[2], BreakpointArmFrame[3]});
+    runScript(target, armed, true);
+}
+
+// At a stopped PC whose instruction the stop sequence decoded.
+void beginInstruction(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    const uint16_t pc = pcOf(target);
+    if (stepping.kind == SteppingKind::RunTo) {
+        if (pc == stepping.destination) {
+            stepOnce(target, SteppingPhase::SteppingOff);
+        } else {
+            armAt(target, stepping.destination);
+        }
+        return;
+    }
+    const Instruction& instruction = target.pcDecoder.instruction;
+    if (stepping.kind == SteppingKind::StepLine || !isCall(instruction)) {
+        stepOnce(target, SteppingPhase::SteppingOne);
+        return;
+    }
+    stepping.returnAddress = static_cast<uint16_t>(pc + instruction.length);
+    stepping.callerSp = spOf(target);
+    stepping.bankedCaller = inPageWindow(pc);
+    stepping.callerPage = target.targetState.currentPage;
+    stepOnce(target, SteppingPhase::SteppingIntoCall);
+}
+
+// Back at the instruction after the call, in the caller's frame and page:
+// a call deeper down (recursion) stops at the same address with SP lower.
+bool returned(const Target& target)
+{
+    const Stepping& stepping = target.stepping;
+    if (pcOf(target) != stepping.returnAddress || spOf(target) < stepping.callerSp) return false;
+    return !stepping.bankedCaller || target.targetState.currentPage == stepping.callerPage;
+}
+
+bool stepsOverCall(SteppingKind kind) { return kind == SteppingKind::StepOver || kind == SteppingKind::StepOverLine; }
+
+void stoppedWhileRunning(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    const bool deeper = stepsOverCall(stepping.kind) && pcOf(target) == stepping.returnAddress && !returned(target);
+    if (stepping.haltRequested || !deeper) {
+        restoreUserBreakpoint(target, true);
+        return;
+    }
+    stepOnce(target, SteppingPhase::SteppingOffToRun);
+}
+
+void stopped(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    switch (stepping.phase) {
+    case SteppingPhase::ReadingPlace:
+        std::memcpy(&stepping.startRegisters, &target.targetState.registers, sizeof stepping.startRegisters);
+        stepping.noLine = isLineStep(stepping.kind) && !hasLine(stepping, pcOf(target));
+        if (stepping.haltRequested) {
+            finish(target, true, OutcomeKind::Done);
+        } else {
+            beginInstruction(target);
+        }
+        break;
+    case SteppingPhase::SteppingOne:
+        instructionDone(target, true);
+        break;
+    case SteppingPhase::SteppingIntoCall:
+        if (returned(target) || stepping.haltRequested) {
+            instructionDone(target, true);
+        } else {
+            armAt(target, stepping.returnAddress);
+        }
+        break;
+    case SteppingPhase::SteppingOff:
+        if (stepping.haltRequested) {
+            finish(target, true, OutcomeKind::Done);
+        } else {
+            armAt(target, stepping.destination);
+        }
+        break;
+    case SteppingPhase::SteppingOffToRun:
+        if (stepping.haltRequested) {
+            restoreUserBreakpoint(target, true);
+        } else {
+            run(target);
+        }
+        break;
+    case SteppingPhase::Running:
+        stoppedWhileRunning(target);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+void startStepping(Target& target, SteppingKind kind, uint16_t destination)
+{
+    Stepping& stepping = target.stepping;
+    stepping.kind = kind;
+    stepping.destination = destination;
+    stepping.noLine = false;
+    stepping.haltRequested = false;
+    stepping.timedOut = false;
+    stepping.limitPending = false;
+    stepping.phase = SteppingPhase::ReadingPlace;
+    armReplyState(target, ReplyState::Idle);
+    startStopSequence(target);
+}
+
+void haltStepping(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    if (!steppingActive(target)) {
+        haltTarget(target);
+        return;
+    }
+    if (stepping.haltRequested) return;
+    stepping.haltRequested = true;
+    if (stepping.phase == SteppingPhase::Running) haltTarget(target);
+}
+
+bool steppingActive(const Target& target) { return target.stepping.phase != SteppingPhase::None; }
+
+void steppingSeesOutcome(Target& target, const Outcome& outcome)
+{
+    if (!steppingActive(target) || outcome.transaction != Transaction::StopSequence) return;
+    if (outcome.kind == OutcomeKind::Done) stopped(target);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Stepping by the program's structure on a board with one breakpoint, the
+// way a debugger does it without hardware help: over a call (one step into
+// it, the breakpoint at the return address, run, the user's breakpoint put
+// back), to an address, and by source line. A sequence is driven by the
+// stop sequences' outcomes and the frame script's tails, never by a wait;
+// it ends with a Transaction::Stepping outcome (TimedOut when its time limit
+// halted a run). The window and the command line start the same sequence.
+
+#include <cstdint>
+#include <vector>
+
+#include "link/outcome.h"
+#include "link/target_state.h"
+
+struct Target;
+
+enum class SteppingKind : uint8_t {
+    StepOver,     // one instruction, a JSR, BSR or CALL until it returns
+    RunTo,        // run until PC reaches the destination
+    StepLine,     // single steps until PC starts a source line
+    StepOverLine, // steps over, until PC starts a source line
+};
+
+// The addresses of one source line's row, [start, end).
+struct CodeRange {
+    uint16_t start;
+    uint16_t end;
+};
+
+enum class SteppingPhase : uint8_t {
+    None,
+    ReadingPlace,      // the registers and the instruction at PC
+    SteppingOne,       // one instruction that is no call
+    SteppingIntoCall,  // the call itself
+    SteppingOff,       // off the destination of a run-to, before arming
+    SteppingOffToRun,  // off the armed breakpoint, before running on
+    Arming,            // the user's breakpoint read, the sequence's armed
+    Running,
+    Restoring,         // the user's breakpoint put back
+    Ending,            // the last tail before the outcome
+};
+
+struct Stepping {
+    SteppingPhase phase = SteppingPhase::None;
+    SteppingKind kind = SteppingKind::StepOver;
+    uint16_t destination = 0;
+    // Set by the front end before a line step: the program's source lines.
+    std::vector<CodeRange> lines;
+    // A run that has not stopped after this long is halted; 0: no limit.
+    int timeLimitMilliseconds = 0;
+    // A line step began where PC has no line: it was one instruction.
+    bool noLine = false;
+    bool haltRequested = false;
+    bool timedOut = false;
+    bool limitPending = false;
+    // The call stepped over: where it returns, with SP and page as they were.
+    uint16_t returnAddress = 0;
+    uint16_t callerSp = 0;
+    bool bankedCaller = false;
+    uint8_t callerPage = 0;
+    // Where the breakpoint is armed while the sequence runs.
+    uint16_t armedAt = 0;
+    // The registers when the sequence began: the changes shown are over it all.
+    RegisterBlock startRegisters{};
+    // The user's breakpoint: 0020 (bit 7 arms), 0026-0027 (the address), 0028.
+    uint8_t userBreakpoint[4] = {};
+    // How it ended, for the outcome that goes out once nothing more is due.
+    OutcomeKind endKind = OutcomeKind::Done;
+    uint8_t endCode = 0;
+};
+
+// Starts a sequence on a stopped board; `destination` is RunTo's.
+void startStepping(Target& target, SteppingKind kind, uint16_t destination = 0);
+// Halt while a sequence runs: a run is halted at once, anything else ends
+// at its next stop; the user's breakpoint is put back. Without a sequence,
+// the plain Halt.
+void haltStepping(Target& target);
+bool steppingActive(const Target& target);
+// Called with every outcome the target reports.
+void steppingSeesOutcome(Target& target, const Outcome& outcome);
