@@ -32,7 +32,9 @@ void mapWindow(BoardMemory& memory)
 // The CPU's accesses outside the direct blocks: registers and unmapped space.
 uint8_t readSlow(void* context, uint16_t address)
 {
-    return readMemory(*static_cast<BoardMemory*>(context), address);
+    BoardMemory& memory = *static_cast<BoardMemory*>(context);
+    if (isPeripheralRegister(address)) return readPeripheral(memory.peripherals, address);
+    return readMemory(memory, address);
 }
 
 // A CPU write to the flash array goes nowhere: programming takes the monitor.
@@ -48,9 +50,14 @@ void wireBus(BoardMemory& memory)
     for (int block = 0; block < 256; ++block) {
         const uint16_t address = static_cast<uint16_t>(block * BlockSize);
         const bool ram = address >= RamStart && address < RamEnd;
-        bus.writeBlocks[block] = ram ? memory.ram + (address - RamStart) : nullptr;
+        // Past the first block, which holds the peripherals and the page
+        // register, the registers are plain.
+        const bool plainRegisters = address >= BlockSize && address < RegistersEnd;
+        bus.writeBlocks[block] = ram              ? memory.ram + (address - RamStart)
+                                 : plainRegisters ? memory.registers + address
+                                                  : nullptr;
         const FlashPlace place = locateFlash(memory, address);
-        bus.readBlocks[block] = ram                ? bus.writeBlocks[block]
+        bus.readBlocks[block] = ram || plainRegisters ? bus.writeBlocks[block]
                                 : place.page >= 0 ? &memory.flash[place.page][place.offset]
                                                   : nullptr;
     }
@@ -89,6 +96,7 @@ void resetRegisters(BoardMemory& memory)
 
 uint8_t readMemory(const BoardMemory& memory, uint16_t address)
 {
+    if (isPeripheralRegister(address)) return peekPeripheral(memory.peripherals, address);
     if (address < RegistersEnd) return memory.registers[address];
     if (address >= RamStart && address < RamEnd) return memory.ram[address - RamStart];
     const FlashPlace place = locateFlash(memory, address);
@@ -100,6 +108,10 @@ WriteResult writeMemory(BoardMemory& memory, uint16_t address, uint8_t value)
     if (address < RegistersEnd) {
         // The part identification word is read-only.
         if (address == PartIdAddress || address == PartIdAddress + 1) return WriteResult::Done;
+        if (isPeripheralRegister(address)) {
+            writePeripheral(memory.peripherals, address, value);
+            return WriteResult::Done;
+        }
         memory.registers[address] = value;
         if (address == PageRegisterAddress) mapWindow(memory);
         return WriteResult::Done;

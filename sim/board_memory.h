@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sim/cpu12.h"
+#include "sim/peripherals.h"
 
 constexpr uint16_t RegistersEnd = 0x0400;
 constexpr uint16_t PartIdAddress = 0x001A;
@@ -39,6 +40,8 @@ struct BoardMemory {
     // The same defect where the chip's own check misses it: the write is
     // reported done, only reading back shows the wrong bit.
     uint32_t silentCell;
+    // The modelled peripherals among the registers; the others are plain.
+    Peripherals peripherals;
     // What the CPU core reads and writes through.
     Cpu12Bus bus;
 };
@@ -52,7 +55,8 @@ enum class WriteResult : uint8_t {
 // Power-on: flash erased but for the monitor's code, RAM cleared, registers
 // at their reset values, the bus wired up.
 void powerOnBoardMemory(BoardMemory& memory);
-// A reset: the register block back to its reset values, memory kept.
+// A reset: the register block back to its reset values, memory kept (the
+// peripherals' reset is the board's, which owns the CPU they follow).
 void resetRegisters(BoardMemory& memory);
 
 uint8_t readMemory(const BoardMemory& memory, uint16_t address);

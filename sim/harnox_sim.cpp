@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sim/board_port.h"
+#include "sim/console.h"
 #include "sim/monitor.h"
 #include "sim/options.h"
 #include "sim/serial_line.h"
@@ -13,13 +14,37 @@ namespace {
 // The shorter of two waits in microseconds, -1 standing for none.
 long shorterWait(long a, long b) { return a < 0 ? b : b < 0 ? a : a < b ? a : b; }
 
-void serve(Board& board, SerialLine& line)
+uint64_t simulatedNanoseconds(const Board& board)
 {
+    return nanosecondsAt(board.memory.peripherals.clock, board.cpu.cycles);
+}
+
+// A running program gets the time between bytes: all of it, or with --paced
+// as much as keeps its simulated time with the real one.
+struct ProgramTime {
+    bool paced;
+    bool running;
+    RunClock clock;
+};
+
+// Microseconds until the program's next slice, -1 while it does not run.
+long microsecondsToSlice(ProgramTime& time, const Board& board)
+{
+    const bool running = board.monitor.running && !board.cpu.stopped;
+    if (running && !time.running && time.paced) startRunClock(time.clock, simulatedNanoseconds(board));
+    time.running = running;
+    if (!running) return -1;
+    return time.paced ? microsecondsUntil(time.clock, simulatedNanoseconds(board)) : 0;
+}
+
+void serve(Board& board, SerialLine& line, BoardPort* console, bool paced)
+{
+    ProgramTime time{paced, false, {}};
     for (;;) {
-        // A running program gets the time between bytes; a stopped one waits,
-        // but for the noise of a babbling line and the adapter's held bytes.
+        // A stopped program waits, but for the noise of a babbling line and
+        // the adapter's held bytes.
         const bool noisy = babbling(line);
-        const long wait = board.monitor.running ? 0 : noisy ? NoiseMicroseconds : -1;
+        const long wait = shorterWait(microsecondsToSlice(time, board), noisy ? NoiseMicroseconds : -1);
         const PortWake wake = waitForBoardPort(*line.port, shorterWait(wait, microsecondsToDelivery(line)));
         if (wake.stopRequested) return;
         if (wake.lastClosed) {
@@ -28,8 +53,9 @@ void serve(Board& board, SerialLine& line)
         }
         deliverDueBytes(line);
         if (wake.received) serveReceivedBytes(line, board);
-        monitorRunSlice(board);
+        if (microsecondsToSlice(time, board) == 0) monitorRunSlice(board);
         sendReply(line, board);
+        if (console != nullptr) serveConsole(*console, board.memory.peripherals);
         if (noisy) sendNoise(line);
     }
 }
@@ -46,7 +72,7 @@ int main(int argc, char** argv)
 
     static Board board;
     static SerialLine line;
-    powerOnBoard(board);
+    powerOnBoard(board, options.oscillatorHz);
     char message[512];
     if (options.imagePath != nullptr &&
         !programSRecordImage(board.memory, options.imagePath, message, sizeof message)) {
@@ -60,14 +86,23 @@ int main(int argc, char** argv)
     std::memcpy(board.monitor.commandErrors, options.faults.commandErrors, sizeof options.faults.commandErrors);
     board.monitor.paced = options.paced;
 
+    BoardPort* console = nullptr;
+    if (options.consolePath != nullptr) {
+        console = openBoardPort(options.consolePath);
+        if (console == nullptr) return 1;
+    }
     line.port = openBoardPort(options.linkPath);
-    if (line.port == nullptr) return 1;
+    if (line.port == nullptr) {
+        if (console != nullptr) closeBoardPort(console);
+        return 1;
+    }
     resetSerialLine(line, options.paced, options.adapterMilliseconds, options.faults);
     std::printf("%s\n", boardPortPath(*line.port));
     std::fflush(stdout);
 
-    serve(board, line);
+    serve(board, line, console, options.paced);
 
     closeBoardPort(line.port);
+    if (console != nullptr) closeBoardPort(console);
     return 0;
 }

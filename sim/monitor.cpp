@@ -40,11 +40,34 @@ void stop(Board& board, uint8_t status)
     sendTail(board, NoError, status);
 }
 
-bool breakpointReached(const Board& board)
+// The breakpoint registers' address while armed.
+uint32_t armedBreakpoint(const Board& board)
 {
     const uint8_t* registers = board.memory.registers;
-    return (registers[BreakpointControlAddress] & BreakpointEnable) != 0 &&
-           board.cpu.pc == wordAt(&registers[BreakpointAddressHigh]);
+    return (registers[BreakpointControlAddress] & BreakpointEnable) != 0 ? wordAt(&registers[BreakpointAddressHigh])
+                                                                          : NoBreakpoint;
+}
+
+// The watchdog's reset stops the program; its stop report tells the reset.
+void resetByWatchdog(Board& board)
+{
+    resetBoard(board);
+    board.monitor.resetUnreported = false;
+    sendTail(board, NoError, StatusReset);
+}
+
+// Runs to `runUntil`; a run's first instruction goes even when it is at
+// the breakpoint. Background or Breakpoint when the program stopped.
+Cpu12Event runToLimit(Board& board)
+{
+    Cpu12& cpu = board.cpu;
+    cpu.breakpoint = armedBreakpoint(board);
+    if (board.monitor.leaveBreakpoint) {
+        board.monitor.leaveBreakpoint = false;
+        const Cpu12Event event = cpu12Step(cpu, board.memory.bus);
+        if (event != Cpu12Event::None || cpu.cycles >= cpu.runUntil) return event;
+    }
+    return cpu12Run(cpu, board.memory.bus);
 }
 
 void paceFlashWork(const Board& board, long microseconds)
@@ -145,6 +168,7 @@ void answerRun(Board& board, const uint8_t*)
 void answerStep(Board& board, const uint8_t*)
 {
     cpu12Step(board.cpu, board.memory.bus);
+    runDueEvents(board.memory.peripherals);
     sendTail(board, NoError, StatusStepped);
 }
 
@@ -233,9 +257,11 @@ void answerFrame(Board& board, const Command* command)
 }
 } // namespace
 
-void powerOnBoard(Board& board)
+void powerOnBoard(Board& board, uint32_t oscillatorHz)
 {
     powerOnBoardMemory(board.memory);
+    board.cpu = Cpu12{};
+    powerOnPeripherals(board.memory.peripherals, board.memory.registers, &board.cpu, oscillatorHz);
     Monitor& monitor = board.monitor;
     monitor.frameCount = 0;
     monitor.paced = false;
@@ -248,6 +274,7 @@ void resetBoard(Board& board)
 {
     resetRegisters(board.memory);
     cpu12Reset(board.cpu, board.memory.bus);
+    resetPeripherals(board.memory.peripherals);
     const uint16_t userEntry = static_cast<uint16_t>(readMemory(board.memory, UserResetVector) << 8 |
                                                      readMemory(board.memory, UserResetVector + 1));
     if (userEntry != 0xFFFF) board.cpu.pc = userEntry;
@@ -268,15 +295,24 @@ void monitorReceive(Board& board, uint8_t byte)
 
 void monitorDropFrame(Board& board) { board.monitor.frameCount = 0; }
 
-void monitorRunSlice(Board& board, int instructions)
+void monitorRunSlice(Board& board, uint64_t cycles)
 {
-    Monitor& monitor = board.monitor;
-    for (int i = 0; i < instructions && monitor.running; ++i) {
-        if (!monitor.leaveBreakpoint && breakpointReached(board)) {
+    Cpu12& cpu = board.cpu;
+    Peripherals& peripherals = board.memory.peripherals;
+    const uint64_t sliceEnd = cpu.cycles + cycles;
+    while (board.monitor.running && !cpu.stopped && cpu.cycles < sliceEnd) {
+        cpu.runUntil = peripherals.scheduler.earliest < sliceEnd ? peripherals.scheduler.earliest : sliceEnd;
+        const Cpu12Event event = runToLimit(board);
+        // A waiting CPU executes nothing while the time goes by.
+        if (cpu.waiting && cpu.cycles < cpu.runUntil) cpu.cycles = cpu.runUntil;
+        runDueEvents(peripherals);
+        if (peripherals.watchdogReset) {
+            resetByWatchdog(board);
+            return;
+        }
+        if (event != Cpu12Event::None) {
             stop(board, StatusBreakpoint);
             return;
         }
-        monitor.leaveBreakpoint = false;
-        if (cpu12Step(board.cpu, board.memory.bus) == Cpu12Event::Background) stop(board, StatusBreakpoint);
     }
 }

@@ -33,7 +33,8 @@ constexpr uint8_t BreakpointEnable = 0x80;
 
 constexpr int MaxFrameLength = 4 + 256;
 constexpr int ReplyCapacity = 512;
-constexpr int SliceInstructions = 100000;
+// A run slice in bus cycles: 4 ms at the 25 MHz PLL clock.
+constexpr uint64_t SliceCycles = 100000;
 
 struct Reply {
     uint8_t bytes[ReplyCapacity];
@@ -57,8 +58,9 @@ struct Board {
     Reply reply; // what the monitor has to send, taken by the line
 };
 
-// Power-on: memory as after power-on, the monitor waiting, the CPU reset.
-void powerOnBoard(Board& board);
+// Power-on: memory as after power-on, the monitor waiting, the CPU reset,
+// the oscillator at `oscillatorHz`.
+void powerOnBoard(Board& board, uint32_t oscillatorHz = DefaultOscillatorHz);
 // A reset: registers and CPU at their reset values, PC from the user's reset
 // vector at 0xF7FE when it is programmed, else the monitor's entry.
 void resetBoard(Board& board);
@@ -67,6 +69,8 @@ void resetBoard(Board& board);
 void monitorReceive(Board& board, uint8_t byte);
 // A frame cut off by the terminal side closing is forgotten.
 void monitorDropFrame(Board& board);
-// Runs the program for one slice of at most `instructions` when it runs; a
-// stop is reported into `board.reply`.
-void monitorRunSlice(Board& board, int instructions = SliceInstructions);
+// Runs the program for one slice of about `cycles` bus cycles when it runs,
+// the peripherals' events on their cycles and a waiting CPU's time passing
+// to the next of them; a stop, or the watchdog's reset, is reported into
+// `board.reply`.
+void monitorRunSlice(Board& board, uint64_t cycles = SliceCycles);

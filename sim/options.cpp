@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sim/board_clock.h"
+
 namespace {
 constexpr char helpText[] =
-    "Usage: harnox-sim [--image FILE] [--link PATH] [--paced] [--adapter-latency MS]\n"
-    "                  [--fault SPEC]...\n"
+    "Usage: harnox-sim [--image FILE] [--link PATH] [--console PATH] [--paced]\n"
+    "                  [--oscillator HZ] [--adapter-latency MS] [--fault SPEC]...\n"
     "\n"
     "A simulated board: a CPU12 with 64 KiB of paged flash, RAM and the serial\n"
     "monitor, served on a pseudo-terminal (a named pipe on Windows). The first\n"
@@ -18,8 +20,16 @@ constexpr char helpText[] =
     "  --image FILE  program the S-record file FILE (S1 records) into the flash\n"
     "                at start\n"
     "  --link PATH   also make PATH a symbolic link to the device, removed at exit\n"
-    "  --paced       take a real board's time: 115,200 baud 8N1 each way (86.8 us\n"
-    "                a byte), 0.3 s a page erase, 30 us a programmed 16-bit word\n"
+    "  --console PATH\n"
+    "                serve the program's serial port SCI1 on a pseudo-terminal of\n"
+    "                its own, with PATH a symbolic link to it, removed at exit\n"
+    "  --paced       take a real board's time: the program runs at the bus clock,\n"
+    "                115,200 baud 8N1 each way on the monitor's line (86.8 us a\n"
+    "                byte), 0.3 s a page erase, 30 us a programmed 16-bit word\n"
+    "  --oscillator HZ\n"
+    "                the oscillator's frequency OSCCLK in Hz (1000 to 100000000;\n"
+    "                25000000 when not given); the bus clock is OSCCLK/2 until the\n"
+    "                program selects the PLL\n"
     "  --adapter-latency MS\n"
     "                deliver the board's bytes as a USB-serial adapter with a\n"
     "                latency timer of MS milliseconds (1 to 255) does: held until\n"
@@ -39,6 +49,8 @@ constexpr char helpText[] =
     "  --help        show this text\n";
 
 constexpr long LongestAdapterLatency = 255;
+constexpr long LowestOscillatorHz = 1000;
+constexpr long HighestOscillatorHz = 100000000;
 
 bool takeValue(int argc, char** argv, int& index, const char*& value)
 {
@@ -50,17 +62,36 @@ bool takeValue(int argc, char** argv, int& index, const char*& value)
     return true;
 }
 
+// A decimal number from `low` to `high`.
+bool parseWhole(const char* text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
 // A latency timer's milliseconds, as the common adapters take them: 1 to 255.
 bool parseLatency(const char* text, int& milliseconds)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 1 || value > LongestAdapterLatency) {
+    long value = 0;
+    if (!parseWhole(text, 1, LongestAdapterLatency, value)) {
         std::fprintf(stderr, "harnox-sim: --adapter-latency \"%s\" is not a number of milliseconds from 1 to %ld\n",
                      text, LongestAdapterLatency);
         return false;
     }
     milliseconds = static_cast<int>(value);
+    return true;
+}
+
+bool parseOscillator(const char* text, uint32_t& hz)
+{
+    long value = 0;
+    if (!parseWhole(text, LowestOscillatorHz, HighestOscillatorHz, value)) {
+        std::fprintf(stderr, "harnox-sim: --oscillator \"%s\" is not a frequency in Hz from %ld to %ld\n", text,
+                     LowestOscillatorHz, HighestOscillatorHz);
+        return false;
+    }
+    hz = static_cast<uint32_t>(value);
     return true;
 }
 } // namespace
@@ -69,6 +100,8 @@ OptionsResult parseOptions(int argc, char** argv, SimOptions& options)
 {
     options.imagePath = nullptr;
     options.linkPath = nullptr;
+    options.consolePath = nullptr;
+    options.oscillatorHz = DefaultOscillatorHz;
     options.paced = false;
     options.adapterMilliseconds = 0;
     resetFaults(options.faults);
@@ -89,6 +122,12 @@ OptionsResult parseOptions(int argc, char** argv, SimOptions& options)
             }
         } else if (std::strcmp(argument, "--link") == 0) {
             if (!takeValue(argc, argv, i, options.linkPath)) return OptionsResult::Invalid;
+        } else if (std::strcmp(argument, "--console") == 0) {
+            if (!takeValue(argc, argv, i, options.consolePath)) return OptionsResult::Invalid;
+        } else if (std::strcmp(argument, "--oscillator") == 0) {
+            if (!takeValue(argc, argv, i, spec) || !parseOscillator(spec, options.oscillatorHz)) {
+                return OptionsResult::Invalid;
+            }
         } else if (std::strcmp(argument, "--fault") == 0) {
             if (!takeValue(argc, argv, i, spec)) return OptionsResult::Invalid;
             if (!parseFault(options.faults, spec)) {

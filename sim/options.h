@@ -1,11 +1,15 @@
 #pragma once
 // The command line of harnox-sim.
 
+#include <cstdint>
+
 #include "sim/faults.h"
 
 struct SimOptions {
     const char* imagePath; // nullptr: flash left erased
     const char* linkPath;  // nullptr: no symbolic link
+    const char* consolePath; // nullptr: SCI1 goes nowhere
+    uint32_t oscillatorHz;
     bool paced;
     int adapterMilliseconds; // 0: no adapter
     Faults faults;

@@ -47,3 +47,19 @@ void pauseMicroseconds(long microseconds)
     addNanoseconds(moment, microseconds * 1000);
     sleepUntil(moment);
 }
+
+void startRunClock(RunClock& clock, uint64_t simulatedNanoseconds)
+{
+    clock_gettime(CLOCK_MONOTONIC, &clock.start);
+    clock.simulatedNanoseconds = simulatedNanoseconds;
+}
+
+long microsecondsUntil(const RunClock& clock, uint64_t simulatedNanoseconds)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t elapsed =
+        int64_t{now.tv_sec - clock.start.tv_sec} * NanosecondsPerSecond + (now.tv_nsec - clock.start.tv_nsec);
+    const int64_t ahead = static_cast<int64_t>(simulatedNanoseconds - clock.simulatedNanoseconds) - elapsed;
+    return ahead > 0 ? static_cast<long>(ahead / 1000) : 0;
+}
