@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/wait.h>
@@ -19,7 +20,30 @@ struct SimulatorChild {
 };
 
 namespace {
-std::string simulatorPath() { return programFolder() + "/harnox-sim"; }
+constexpr const char* SimulatorProgram = "harnox-sim";
+
+bool isExecutable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+
+// Beside the running program (the build folder, or PREFIX/bin for harnox),
+// then in PREFIX/bin from the window's PREFIX/libexec/harnox/, then on PATH.
+// Empty when it is in none of them.
+std::string simulatorPath()
+{
+    const std::string folder = programFolder();
+    for (const std::string& place : {folder + "/" + SimulatorProgram, folder + "/../../bin/" + SimulatorProgram}) {
+        if (isExecutable(place)) return place;
+    }
+    const char* searchPath = std::getenv("PATH");
+    std::string folders = searchPath != nullptr ? searchPath : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string place = (end > start ? folders.substr(start, end - start) : ".") + "/" + SimulatorProgram;
+        if (isExecutable(place)) return place;
+        start = end + 1;
+    }
+    return "";
+}
 
 // The first line the board prints, within a few seconds.
 bool readFirstLine(int fd, std::string& line)
@@ -39,6 +63,11 @@ bool readFirstLine(int fd, std::string& line)
 bool startSimulator(SimulatorProcess& simulator, const char* const* extraArguments, std::string& error)
 {
     const std::string path = simulatorPath();
+    if (path.empty()) {
+        error = std::string(SimulatorProgram) + " is neither beside " + programFolder() +
+                ", nor in the installed bin/ folder, nor on PATH";
+        return false;
+    }
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         error = std::strerror(errno);
