@@ -3,7 +3,8 @@
 # make bench: the throughput benchmarks (not part of make test).
 # make package: the Debian package build/harnox_VERSION_ARCH.deb.
 # make fuzz: builds the fuzz targets with clang and runs each for FUZZ_SECONDS (60).
-# make windows: cross-build harnox.exe and harnox-sim.exe, pack dist/harnox-windows-x86_64.zip.
+# make windows: cross-build harnox.exe and harnox-sim.exe, pack dist/harnox-windows-x86_64.zip
+# and the installer dist/harnox-VERSION-x86_64.msi.
 # make test-windows: the Windows build's tests under Wine (after make test in CI).
 
 JOBS ?= $(shell nproc)

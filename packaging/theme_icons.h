@@ -4,8 +4,6 @@
 
 #include <QImage>
 
-// The program icon, `size` pixels square. Pixel art keeps its edges only at
-// whole multiples: the largest form (32 or 16) whose side divides `size` is
-// scaled up, each of its pixels a square block; when none divides it, the
-// largest form that fits sits in the middle of a transparent square.
+// The program icon, `size` pixels square, as `drawProgramIcon` draws it
+// (resources/icon_drawing.h).
 QImage themeIcon(int size);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# make test-windows: the Windows build's suites under Wine, then its programs
-# driven from the Linux build (tests/windows): the command line against the
-# Linux harnox-sim through a Wine COM port, the window on Xvfb. One
-# persistent wineserver serves the whole run.
+# make test-windows: the Windows build's suites under Wine and its installer
+# (tests/windows/installer_on_wine_test.sh, in a prefix of its own), then its
+# programs driven from the Linux build (tests/windows): the command line
+# against the Linux harnox-sim through a Wine COM port, the window on Xvfb.
+# One persistent wineserver serves the rest of the run.
 #   scripts/test-windows.sh [LINUX_BUILD [WINDOWS_BUILD [GTEST_OPTION...]]]
 # Options after the builds go to the tests driven from Linux alone
-# (--gtest_filter=WindowOnWine.* runs only those, without the suites).
+# (--gtest_filter=WindowOnWine.* runs only those, without the suites and
+# the installer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -68,5 +70,9 @@ wine cmd /c exit 0 # brings Wine's services up once
 
 if [ $# -eq 0 ]; then
   ctest --test-dir "$windows_build" --output-on-failure -j "$jobs"
+  # The installer of this build, installed and removed in a prefix of its own.
+  bash scripts/pack-windows.sh "$windows_build" "$run_dir" >/dev/null
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_build/CMakeCache.txt")
+  bash tests/windows/installer_on_wine_test.sh "$run_dir/harnox-$version-x86_64.msi" "$version" "$run_dir/installer"
 fi
 HARNOX_BUILD_DIR=$linux_build HARNOX_WINDOWS_BUILD_DIR=$windows_build "$linux_build/tests/windows/harnox_wine_tests" "$@"

@@ -2,18 +2,9 @@
 
 #include <QImage>
 
+#include "resources/icon_drawing.h"
 #include "resources/icons.h"
 #include "resources/resource_ids.h"
-
-namespace {
-uint32_t paletteColor(char key)
-{
-    for (int i = 0; i < iconPaletteSize; ++i) {
-        if (iconPalette[i].key == key) return iconPalette[i].argb;
-    }
-    return 0; // '.' and unknown keys are transparent
-}
-} // namespace
 
 QImage iconImage(int id)
 {
@@ -22,7 +13,7 @@ QImage iconImage(int id)
     QImage image(icon->width, icon->height, QImage::Format_ARGB32);
     for (int y = 0; y < icon->height; ++y) {
         for (int x = 0; x < icon->width; ++x) {
-            image.setPixel(x, y, paletteColor(icon->rows[y][x]));
+            image.setPixel(x, y, iconColor(icon->rows[y][x]));
         }
     }
     return image;

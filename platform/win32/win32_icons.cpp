@@ -2,17 +2,10 @@
 
 #include <vector>
 
+#include "resources/icon_drawing.h"
 #include "resources/icons.h"
 
 namespace {
-uint32_t paletteColor(char key)
-{
-    for (int i = 0; i < iconPaletteSize; ++i) {
-        if (iconPalette[i].key == key) return iconPalette[i].argb;
-    }
-    return 0; // '.' and unknown keys are transparent
-}
-
 // A 32-bit colour bitmap with alpha; the mask marks the transparent pixels
 // for whoever draws without alpha.
 HICON makeIcon(const IconImage& image)
@@ -40,7 +33,7 @@ HICON makeIcon(const IconImage& image)
     auto* pixels = static_cast<uint32_t*>(bits);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const uint32_t argb = paletteColor(image.rows[y][x]);
+            const uint32_t argb = iconColor(image.rows[y][x]);
             pixels[y * image.width + x] = argb;
             if ((argb >> 24) == 0) mask[static_cast<size_t>(y * maskStride + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
         }
