@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
 #include "symbols/symbol_table.h"
+#include "views/watch_strip.h"
 
 namespace {
 constexpr int NameSize = 100;
@@ -34,7 +35,7 @@ std::unique_ptr<SymbolTable> loadSymbols(const char* path)
 }
 } // namespace
 
-int harnoxEntry(const char* devicePath, const char* symbolsPath)
+int harnoxEntry(const char* devicePath, const char* symbolsPath, const std::vector<WatchedValue>& watches)
 {
     char windowTitle[NameSize];
     char windowClassName[NameSize];
@@ -47,6 +48,8 @@ int harnoxEntry(const char* devicePath, const char* symbolsPath)
         return mainWindowProc(target, message, symbols.get());
     };
     if (!platform().createMainWindow(windowTitle, windowClassName, procedure)) return 0;
+    watchValues(*target, watches);
+    if (const int strip = watchStripHeight(target->watches)) platform().growClientArea(strip);
     platform().showMainWindow();
     symbols = loadSymbols(symbolsPath);
 

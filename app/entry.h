@@ -1,7 +1,14 @@
 #pragma once
+
+#include <vector>
+
+#include "link/watched_value.h"
+
 // Start-up: the main window, the program's symbols, the serial link and the
 // wake-up byte, then the main loop. `devicePath` names the serial device;
 // null opens COM1. `symbolsPath` names the program's ELF file; a refused one
-// gets its notice and the window goes on without symbols. Returns the exit
-// status.
-int harnoxEntry(const char* devicePath, const char* symbolsPath = nullptr);
+// gets its notice and the window goes on without symbols. `watches` fill the
+// watch strip below the memory dump, which the window grows to hold; without
+// them the window is as before. Returns the exit status.
+int harnoxEntry(const char* devicePath, const char* symbolsPath = nullptr,
+                const std::vector<WatchedValue>& watches = {});

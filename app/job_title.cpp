@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/stepping_commands.h"
 #include "flash/flash_progress.h"
 #include "flash/flash_target.h"
 #include "platform/platform.h"
@@ -15,6 +16,12 @@ void showJobInTitle(const FlashTarget& target)
     char title[160];
     if (target.serialLink == InvalidSerialLink) {
         std::snprintf(title, sizeof title, "%s - no line", name);
+        platform().setWindowTitle(title);
+        return;
+    }
+    char stepping[56];
+    if (steppingTitle(target, stepping, sizeof stepping) != nullptr) {
+        std::snprintf(title, sizeof title, "%s - %s", name, stepping);
         platform().setWindowTitle(title);
         return;
     }

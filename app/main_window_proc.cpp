@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "app/stepping_commands.h"
 #include "app/value_dialogs.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "link/debug_commands.h"
+#include "link/stepping.h"
+#include "resources/client_area.h"
 #include "resources/resource_ids.h"
 #include "symbols/symbol_table.h"
 #include "views/code_listing.h"
 #include "views/memory_dump.h"
 #include "views/register_view.h"
+#include "views/watch_strip.h"
 
 namespace {
 // The program's symbols, for the commands and views that use them; null
@@ -95,7 +99,7 @@ constexpr CommandEntry commandTable[] = {
     {CommandAbout, about, false},
     {CommandExit, exitProgram, false},
     {CommandRun, onTarget<runTarget>, true},
-    {CommandHalt, onTarget<haltTarget>, true},
+    {CommandHalt, onTarget<haltStepping>, true},
     {CommandReadPartId, onTarget<readPartId>, true},
     {CommandGetMemoryMap, getMemoryMap, false},
     {CommandReadRegisters, onTarget<readRegisters>, true},
@@ -114,6 +118,10 @@ constexpr CommandEntry commandTable[] = {
     {CommandDeleteAndProgram, onFlash<deleteProgramAndProgramNew>, true},
     {CommandUploadMonitor, onFlash<uploadMonitor>, true},
     {CommandDeleteParameterBlock, onFlash<deleteParameterBlock>, true},
+    {CommandStepOver, stepOverFromWindow, true},
+    {CommandRunTo, runToFromDialog, true},
+    {CommandStepLine, stepLineFromWindow, true},
+    {CommandStepOverLine, stepOverLineFromWindow, true},
 };
 
 const CommandEntry* findCommand(uint32_t commandId)
@@ -132,6 +140,7 @@ void paintWindow(const FlashTarget& target, Symbols symbols)
     paintRegisterView(target, context, symbols);
     paintCodeListing(target, context, symbols);
     paintMemoryDump(target, context);
+    paintWatchStrip(target, context, DumpBottom, DumpLeft);
     platform().endPaint();
 }
 } // namespace
@@ -140,13 +149,17 @@ bool handleMenuCommand(FlashTarget& target, uint32_t commandId, const SymbolTabl
 {
     const CommandEntry* entry = findCommand(commandId);
     if (entry == nullptr) return false;
+    // While a step runs only Halt goes to the board.
+    if (entry->talksToBoard && stepsUnderWay(target) && commandId != CommandHalt) return true;
     entry->run(target, symbols);
     return true;
 }
 
 bool talksToBoard(const Message& message)
 {
-    if (message.kind == MessageKind::KeyDown) return isStepKey(message.parameter);
+    if (message.kind == MessageKind::KeyDown) {
+        return isStepKey(message.parameter) || steppingKeyCommand(message.parameter) != 0;
+    }
     if (message.kind != MessageKind::Command) return false;
     const CommandEntry* entry = findCommand(message.parameter & 0xFFFF);
     return entry != nullptr && entry->talksToBoard;
@@ -155,7 +168,7 @@ bool talksToBoard(const Message& message)
 bool handleKeyDown(FlashTarget& target, uint32_t virtualKey)
 {
     if (!isStepKey(virtualKey)) return false;
-    singleStep(target);
+    if (!stepsUnderWay(target)) singleStep(target);
     return true;
 }
 
@@ -166,6 +179,10 @@ int mainWindowProc(FlashTarget& target, const Message& message, const SymbolTabl
         if (handleMenuCommand(target, message.parameter & 0xFFFF, symbols)) return 0;
         break;
     case MessageKind::KeyDown:
+        if (const int command = steppingKeyCommand(message.parameter)) {
+            handleMenuCommand(target, static_cast<uint32_t>(command), symbols);
+            return 0;
+        }
         if (handleKeyDown(target, message.parameter)) return 0;
         break;
     case MessageKind::Paint:

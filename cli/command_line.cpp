@@ -36,6 +36,8 @@ struct Arguments {
     std::string symbols;
     std::vector<std::string> watches;
     bool byLine = false;
+    std::vector<std::string> pages;
+    std::string format = "srec";
 };
 
 bool hexArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
@@ -115,7 +117,21 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
     }
     uint32_t address = 0;
     uint32_t value = 0;
-    if (name == "program") return programJob(options, a.file, !a.noErase, !a.noVerify);
+    if (name == "program") return programJob(options, a.file, {!a.noErase, !a.noVerify, a.parameterBlock});
+    if (name == "verify") return verifyJob(options, a.file);
+    if (name == "read") {
+        std::vector<uint8_t> pages;
+        for (const std::string& text : a.pages) {
+            if (!hexArgument("read", "PP", text, LastFlashPage, value)) return ExitUsage;
+            if (value < FirstFlashPage) {
+                std::fprintf(stderr, "harnox read: PP \"%s\" is no flash page; the pages are 3C to 3F\n",
+                             text.c_str());
+                return ExitUsage;
+            }
+            pages.push_back(static_cast<uint8_t>(value));
+        }
+        return readJob(options, a.file, pages, a.format == "binary" ? PageFileFormat::Binary : PageFileFormat::SRecords);
+    }
     if (name == "erase") {
         const EraseKind kind = a.allFlash         ? EraseKind::AllFlash
                                : a.parameterBlock ? EraseKind::ParameterBlock
@@ -214,6 +230,23 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     program->add_option("FILE", a.file, "The S-record file or the program's ELF file (default ETHERNET.s19)");
     program->add_flag("--no-erase", a.noErase, "Do not erase the program pages first");
     program->add_flag("--no-verify", a.noVerify, "Do not read the programmed bytes back");
+    program->add_flag("--parameter-block", a.parameterBlock,
+                      "Erase and program the parameter block, page 3D, too; without it a file that sets any "
+                      "byte of page 3D is refused");
+
+    CLI::App* verify = app.add_subcommand(
+        "verify", "Read back every byte an S-record or ELF file sets, in every page, and name the first that "
+                  "differs; nothing is erased or programmed");
+    verify->add_option("FILE", a.file, "The S-record file or the program's ELF file")->required();
+
+    CLI::App* read = app.add_subcommand(
+        "read", "Read the flash pages (F800-FFFF left out) into a file, replacing it when the whole read succeeded");
+    read->add_option("FILE", a.file, "The file to write")->required();
+    read->add_option("--page", a.pages, "A page to read, 3C to 3F; may be given more than once (default all four)")
+        ->allow_extra_args(false);
+    read->add_option("--format", a.format, "srec: banked S2 records, erased runs left out (default); binary: 16 KiB "
+                                           "a page in page order")
+        ->check(CLI::IsMember({"srec", "binary"}));
 
     CLI::App* erase = app.add_subcommand("erase", "Erase the program pages 3C, 3E and 3F");
     auto* parameterBlock =

@@ -1,12 +1,15 @@
 #include "cli/flash_jobs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "cli/banked_address.h"
 #include "cli/exit_status.h"
+#include "cli/image_read_back.h"
 #include "cli/memory_reads.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_image.h"
@@ -61,68 +64,15 @@ void sayHowFarFlashCame(Job& job)
     }
 }
 
-// The page register's region of each page the walk programs, in address order.
-struct PageRegion {
-    int32_t start;
-    int32_t end;
-    uint8_t page;
-};
-constexpr PageRegion pageRegions[] = {
-    {0x0000, 0x8000, LowFlashPage}, {0x8000, 0xC000, WindowFlashPage}, {0xC000, 0x10000, HighFlashPage}};
-
-// The last present cell from the present `cell` on and below `end`.
-int32_t lastPresentCell(const FlashImage& image, int32_t cell, int32_t end)
-{
-    int32_t last = end - 1;
-    while (last > cell && !isPresent(image.cells[last])) --last;
-    return last;
-}
-
-// Reads back every present cell of the image from `from` to `to`, page by
-// page, in the largest blocks the monitor reads, each from a present cell to
-// the last one within its reach; names the first address that differs.
-int verifyCells(Job& job, const std::string& path, int32_t from, int32_t to, ProgressStyle style)
-{
-    const FlashImage& image = job.target.flashImage;
-    long checked = 0;
-    startProgress(job.progress, style, stderr, "verifying",
-                  presentCellsBelow(image, to) - presentCellsBelow(image, from));
-    for (const PageRegion& region : pageRegions) {
-        const int32_t end = region.end < to ? region.end : to;
-        int32_t cell = std::min(nextPresentCell(image, region.start > from ? region.start : from), end);
-        if (cell >= end) continue;
-        if (!selectPageRegister(job, region.page)) return ExitTargetFailed;
-        while (cell < end) {
-            const int count = lastPresentCell(image, cell, std::min(cell + LargestReadBlock, end)) - cell + 1;
-            if (!readMemoryBlock(job, static_cast<uint16_t>(cell), count)) return ExitTargetFailed;
-            for (int i = 0; i < count; ++i) {
-                const uint16_t wanted = image.cells[cell + i];
-                if (!isPresent(wanted)) continue;
-                const uint8_t read = job.target.targetState.dumpBytes[i];
-                if (read != static_cast<uint8_t>(wanted)) {
-                    finishProgress(job.progress);
-                    failOnTarget(job, "verifying failed: %04X reads %02X, %s has %02X", cell + i, read, path.c_str(),
-                                 static_cast<uint8_t>(wanted));
-                    return ExitTargetFailed;
-                }
-                ++checked;
-            }
-            updateProgress(job.progress, checked);
-            cell = std::min(nextPresentCell(image, cell + count), end);
-        }
-    }
-    finishProgress(job.progress);
-    return ExitSuccess;
-}
-
 // After an error tail the rest of the tail comes in Idle; then the block the
 // board refused is read back, to name the byte that did not take its value.
 void verifyRefusedBlock(Job& job, const std::string& path)
 {
-    const int32_t from = job.outcome.address;
+    // The walk's cursor stands just past the block it sent last.
+    const int32_t to = job.target.flashImage.programmingCursor;
     if (runCommand(job, [](FlashTarget&) {}, 2, "the rest of the error tail") != WaitEnd::Complete) return;
-    const int32_t to = from + job.target.frames.WriteBlockFrame[3] + 1;
-    verifyCells(job, path, from, to > FlashCellCount ? FlashCellCount : to, ProgressStyle::Silent);
+    const int32_t from = to - (job.target.frames.WriteBlockFrame[3] + 1);
+    readBackImage(job, job.target.flashImage, path, from, to, ProgressStyle::Silent);
 }
 
 // The outcome of a flash sequence that did not end as done, as a job's failure.
@@ -164,20 +114,33 @@ int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
 }
 } // namespace
 
-int programJob(const JobOptions& options, const std::string& path, bool erase, bool verify)
+namespace {
+// The file read and checked before the target is touched; null after a
+// message. Page 3D is taken only with `parameterBlock`.
+std::unique_ptr<FlashImage> loadImage(const std::string& path, bool parameterBlock)
 {
-    // The file is read once and checked before the target is touched; the
-    // job programs the image so read.
     ProgramFileError error;
-    const auto checked = std::make_unique<FlashImage>();
-    if (!loadProgramFile(path.c_str(), *checked, error)) {
-        char message[512];
-        describeProgramFileError(path.c_str(), error, message, sizeof message);
-        std::fprintf(stderr, "harnox: %s\n", message);
-        return ExitUsage;
-    }
+    auto image = std::make_unique<FlashImage>();
+    if (loadProgramFile(path.c_str(), *image, error, parameterBlock)) return image;
+    char message[512];
+    describeProgramFileError(path.c_str(), error, message, sizeof message);
+    const bool pageThreeD = error.elfFile ? error.elf.fault == ElfFault::ParameterBlock
+                                          : error.records.fault == SRecordFault::ParameterBlock;
+    std::fprintf(stderr, "harnox: %s%s\n", message,
+                 pageThreeD ? " Give --parameter-block to erase and program it too." : "");
+    return nullptr;
+}
+} // namespace
+
+int programJob(const JobOptions& options, const std::string& path, const ProgramChoices& choices)
+{
+    const std::unique_ptr<FlashImage> checked = loadImage(path, choices.parameterBlock);
+    if (checked == nullptr) return ExitUsage;
+    const bool erase = choices.erase;
+    const bool verify = choices.verify;
     return withTarget(options, [&](Job& job) {
         job.target.flashImage = *checked;
+        job.target.parameterBlock = choices.parameterBlock;
         followFlashProgress(job);
         const int status = runFlashSequence(job, erase ? eraseAndProgramImage : programImage,
                                             "the replies to the programming frames");
@@ -190,9 +153,10 @@ int programJob(const JobOptions& options, const std::string& path, bool erase, b
             verifyRefusedBlock(job, path);
         }
         if (status != ExitSuccess) return status;
-        const long bytes = presentCellsBelow(job.target.flashImage, FlashCellCount);
+        const long bytes = presentCellsBelow(job.target.flashImage, ImageCellCount);
         if (verify) {
-            const int verified = verifyCells(job, path, 0, FlashCellCount, progressStyleFor(stderr, options.quiet));
+            const int verified =
+                readBackImage(job, job.target.flashImage, path, 0, ImageCellCount, progressStyleFor(stderr, options.quiet));
             if (verified != ExitSuccess) return verified;
         }
         std::printf("%s: %ld bytes programmed%s\n", path.c_str(), bytes, verify ? " and verified" : "");
@@ -250,6 +214,104 @@ int uploadJob(const JobOptions& options, const std::string& path)
             return ExitUsage;
         }
         std::printf("%s: %d bytes from F800-FFFF\n", path.c_str(), static_cast<int>(UploadBytes));
+        return ExitSuccess;
+    });
+}
+
+int verifyJob(const JobOptions& options, const std::string& path)
+{
+    const std::unique_ptr<FlashImage> image = loadImage(path, true);
+    if (image == nullptr) return ExitUsage;
+    return withTarget(options, [&](Job& job) {
+        const int status = withPageRegisterKept(job, [&](Job& kept) {
+            return readBackImage(kept, *image, path, 0, ImageCellCount, progressStyleFor(stderr, options.quiet));
+        });
+        if (status == ExitSuccess) {
+            std::printf("%s: %ld bytes verified\n", path.c_str(), presentCellsBelow(*image, ImageCellCount));
+        }
+        return status;
+    });
+}
+
+namespace {
+// Page 3F ends where the monitor's own region, F800-FFFF, begins.
+constexpr int MonitorOffsetInHighPage = 0xF800 - 0xC000;
+
+// Each page through the window, with the page selected, into `pages`.
+bool readPages(Job& job, std::vector<PageContents>& pages)
+{
+    long total = 0;
+    for (const PageContents& page : pages) total += page.size;
+    startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, "reading", total);
+    long done = 0;
+    for (PageContents& page : pages) {
+        if (!selectPageRegister(job, page.page)) return false;
+        for (int offset = 0; offset < page.size; offset += LargestReadBlock) {
+            const int count = std::min(LargestReadBlock, page.size - offset);
+            if (!readMemoryBlock(job, static_cast<uint16_t>(PageWindowStart + offset), count)) return false;
+            std::memcpy(&page.bytes[static_cast<size_t>(offset)], job.target.targetState.dumpBytes,
+                        static_cast<size_t>(count));
+            done += count;
+            updateProgress(job.progress, done);
+        }
+    }
+    finishProgress(job.progress);
+    return true;
+}
+
+// The whole of `contents` in the place of the file at `path`, through a
+// temporary file beside it; false, with errno and nothing left behind, when
+// it could not be written.
+bool replaceWith(const std::string& path, const std::string& contents)
+{
+    std::string temporary;
+    const FileHandle file = createTemporaryFileBeside(path.c_str(), temporary);
+    if (file == NoFile) return false;
+    bool written = writeFileBytes(file, reinterpret_cast<const uint8_t*>(contents.data()),
+                                  static_cast<int>(contents.size())) &&
+                   flushFileToDisk(file);
+    written = closeFile(file) && written;
+    written = written && replaceFile(temporary.c_str(), path.c_str());
+    if (!written) {
+        const int error = errno;
+        removeFile(temporary.c_str());
+        errno = error;
+    }
+    return written;
+}
+} // namespace
+
+int readJob(const JobOptions& options, const std::string& path, const std::vector<uint8_t>& pageList,
+            PageFileFormat format)
+{
+    const std::string folder = folderOf(path);
+    if (const char* refusal = folderRefusal(folder.c_str())) {
+        std::fprintf(stderr, "harnox: %s: cannot write into %s: %s\n", path.c_str(), folder.c_str(), refusal);
+        return ExitUsage;
+    }
+    std::vector<PageContents> pages;
+    std::string names;
+    for (uint8_t page = FirstFlashPage; page <= LastFlashPage; ++page) {
+        if (!pageList.empty() && std::find(pageList.begin(), pageList.end(), page) == pageList.end()) continue;
+        const int size = page == HighFlashPage ? MonitorOffsetInHighPage : PageFilePageBytes;
+        pages.push_back({page, size, std::vector<uint8_t>(static_cast<size_t>(size))});
+        char name[4];
+        std::snprintf(name, sizeof name, " %02X", page);
+        names += name;
+    }
+    return withTarget(options, [&](Job& job) {
+        const int status =
+            withPageRegisterKept(job, [&](Job& kept) { return readPages(kept, pages) ? ExitSuccess : ExitTargetFailed; });
+        if (status != ExitSuccess) return status;
+        const std::string contents = pageFileContents(pages, format);
+        if (!replaceWith(path, contents)) {
+            std::fprintf(stderr, "harnox: %s: the bytes read could not be written: %s\n", path.c_str(),
+                         fileErrorText(errno));
+            return ExitUsage;
+        }
+        long bytes = 0;
+        for (const PageContents& page : pages) bytes += page.size;
+        std::printf("%s: %ld bytes from page%s%s\n", path.c_str(), bytes, pages.size() > 1 ? "s" : "", names.c_str());
         return ExitSuccess;
     });
 }

@@ -19,7 +19,7 @@ bool loadIntoSpareImage(FlashTarget& target)
 {
     ProgramFileError& error = target.programFileError;
     if (!target.spareImage) target.spareImage = std::make_unique<FlashImage>();
-    if (loadProgramFile(target.programFileName, *target.spareImage, error)) {
+    if (loadProgramFile(target.programFileName, *target.spareImage, error, target.parameterBlock)) {
         target.flashImage = *target.spareImage;
         return true;
     }

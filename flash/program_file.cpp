@@ -3,10 +3,31 @@
 #include <cstddef>
 #include <vector>
 
+#include "flash/load_address.h"
 #include "symbols/elf_image.h"
 
 namespace {
-bool loadElfImage(const char* path, FlashImage& image, ElfError& error)
+ElfFault placementFault(Placement placement, uint32_t address)
+{
+    switch (placement) {
+    case Placement::RunsPastEnd:
+        return conventionOf(address) == AddressConvention::SixteenBit ? ElfFault::BeyondAddresses
+                                                                       : ElfFault::BeyondPage;
+    case Placement::OutsidePages:
+        return ElfFault::OutsidePages;
+    case Placement::MixedConventions:
+        return ElfFault::MixedConventions;
+    case Placement::TwoValues:
+        return ElfFault::TwoValues;
+    case Placement::ParameterBlock:
+        return ElfFault::ParameterBlock;
+    case Placement::Placed:
+        break;
+    }
+    return ElfFault::None;
+}
+
+bool loadElfImage(const char* path, FlashImage& image, bool parameterBlock, ElfError& error)
 {
     clearFlashCells(image);
     std::vector<LoadedSection> sections;
@@ -15,23 +36,30 @@ bool loadElfImage(const char* path, FlashImage& image, ElfError& error)
         error.fault = ElfFault::NoData;
         return false;
     }
+    PlacementRules rules;
+    rules.parameterBlock = parameterBlock;
     for (const LoadedSection& section : sections) {
-        for (size_t k = 0; k < section.bytes.size(); ++k) {
-            storeCell(image, static_cast<int32_t>(section.address + k), section.bytes[k]);
+        const Placement placement = placeBytes(image, section.address, section.bytes.data(),
+                                               static_cast<uint32_t>(section.bytes.size()), rules, error.address);
+        if (placement != Placement::Placed) {
+            error.fault = placementFault(placement, section.address);
+            clearFlashCells(image);
+            return false;
         }
     }
+    error.address = 0;
     image.programmingCursor = 0;
     image.programmingPage = 0;
     return true;
 }
 } // namespace
 
-bool loadProgramFile(const char* path, FlashImage& image, ProgramFileError& error)
+bool loadProgramFile(const char* path, FlashImage& image, ProgramFileError& error, bool parameterBlock)
 {
     error = {};
     error.elfFile = looksLikeElfFile(path);
-    if (error.elfFile) return loadElfImage(path, image, error.elf);
-    return loadProgramRecords(path, image, error.records);
+    if (error.elfFile) return loadElfImage(path, image, parameterBlock, error.elf);
+    return loadProgramRecords(path, image, error.records, parameterBlock);
 }
 
 void describeProgramFileError(const char* path, const ProgramFileError& error, char* text, int size)

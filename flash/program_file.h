@@ -15,8 +15,11 @@ struct ProgramFileError {
 // Clears the cells of `image`, then loads the file at `path` into them; on
 // success the walk is set back to the image's start. A refused file leaves
 // the image empty and the walk as it was. A file that sets no byte is
-// refused, since programming it would only erase.
-bool loadProgramFile(const char* path, FlashImage& image, ProgramFileError& error);
+// refused, since programming it would only erase, and so is one that sets
+// any byte of page 3D unless `parameterBlock` asks for it. S-records and an
+// ELF file's load addresses are placed by the same rules
+// (flash/load_address.h).
+bool loadProgramFile(const char* path, FlashImage& image, ProgramFileError& error, bool parameterBlock = false);
 
 // "ETHERNET.s19, line 4: the checksum does not match." or
 // "demo.elf: not an ELF file."

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "flash/load_address.h"
 #include "platform/files.h"
 
 namespace {
@@ -107,15 +108,20 @@ enum class RecordAction : uint8_t { Skip, Load, End };
 struct RecordKind {
     char type;
     RecordAction action;
+    int addressBytes;
 };
 
-// Every other type is rejected: S2, S3, S7 and S8 carry addresses of more
-// than 16 bits, S4 and S6 are nothing this target's files hold.
+// S4 is nothing this target's files hold; every other type is rejected too.
 constexpr RecordKind recordKinds[] = {
-    {'0', RecordAction::Skip}, // header
-    {'1', RecordAction::Load}, // data, 16-bit address
-    {'5', RecordAction::Skip}, // record count
-    {'9', RecordAction::End},  // start address
+    {'0', RecordAction::Skip, 2}, // header
+    {'1', RecordAction::Load, 2}, // data, 16-bit address
+    {'2', RecordAction::Load, 3}, // data, 24-bit address
+    {'3', RecordAction::Load, 4}, // data, 32-bit address
+    {'5', RecordAction::Skip, 2}, // record count
+    {'6', RecordAction::Skip, 3}, // record count, 24 bits
+    {'7', RecordAction::End, 4},  // start address, 32 bits
+    {'8', RecordAction::End, 3},  // start address, 24 bits
+    {'9', RecordAction::End, 2},  // start address
 };
 
 const RecordKind* findRecordKind(char type)
@@ -126,25 +132,31 @@ const RecordKind* findRecordKind(char type)
     return nullptr;
 }
 
-// Stores a data record's bytes; RunsPastEnd, with its address in `error`,
-// when they would not all fit below 10000.
-SRecordFault loadDataRecord(FlashImage& image, const uint8_t* bytes, int count, SRecordError& error)
+// The loader's faults of the placements, in the order of Placement.
+constexpr SRecordFault placementFaults[] = {SRecordFault::None,          SRecordFault::RunsPastEnd,
+                                            SRecordFault::OutsidePages,  SRecordFault::MixedConventions,
+                                            SRecordFault::TwoValues,     SRecordFault::ParameterBlock};
+
+// Stores a data record's bytes; at a fault the address it names goes into `error`.
+SRecordFault loadDataRecord(FlashImage& image, const RecordKind& kind, const uint8_t* bytes, int count,
+                            PlacementRules& rules, SRecordError& error)
 {
-    const unsigned address = static_cast<unsigned>(bytes[0] << 8 | bytes[1]);
-    const unsigned dataCount = static_cast<unsigned>(count - 3); // less the address and the checksum
-    if (address + dataCount > static_cast<unsigned>(FlashCellCount)) {
-        error.address = static_cast<uint16_t>(address);
-        return SRecordFault::RunsPastEnd;
-    }
-    for (unsigned k = 0; k < dataCount; ++k) storeCell(image, static_cast<int32_t>(address + k), bytes[2 + k]);
-    return SRecordFault::None;
+    uint32_t address = 0;
+    for (int k = 0; k < kind.addressBytes; ++k) address = address << 8 | bytes[k];
+    const auto dataCount = static_cast<uint32_t>(count - kind.addressBytes - 1); // less the checksum
+    uint32_t named = 0;
+    const Placement placement = placeBytes(image, address, bytes + kind.addressBytes, dataCount, rules, named);
+    if (placement != Placement::Placed) error.address = named;
+    return placementFaults[static_cast<int>(placement)];
 }
 
-// Reads records up to S9 or the end of the file; the fault of the first bad one.
-SRecordFault loadRecords(LineReader& reader, FlashImage& image, SRecordError& error)
+// Reads records up to S7, S8, S9 or the end of the file; the fault of the first bad one.
+SRecordFault loadRecords(LineReader& reader, FlashImage& image, bool parameterBlock, SRecordError& error)
 {
     RecordLine line;
     uint8_t bytes[MaxRecordBytes];
+    PlacementRules rules;
+    rules.parameterBlock = parameterBlock;
     for (;;) {
         const LineResult result = readLine(reader, line);
         if (result == LineResult::EndOfFile) return SRecordFault::None;
@@ -160,17 +172,19 @@ SRecordFault loadRecords(LineReader& reader, FlashImage& image, SRecordError& er
         if (fault != SRecordFault::None) return fault;
         const RecordKind* kind = findRecordKind(line.text[1]);
         if (kind == nullptr) return SRecordFault::UnsupportedType;
+        if (count < kind->addressBytes + 1) return SRecordFault::CountTooSmall;
         if (kind->action == RecordAction::End) return SRecordFault::None;
         if (kind->action != RecordAction::Load) continue;
-        if (const SRecordFault stored = loadDataRecord(image, bytes, count, error); stored != SRecordFault::None) {
+        if (const SRecordFault stored = loadDataRecord(image, *kind, bytes, count, rules, error);
+            stored != SRecordFault::None) {
             return stored;
         }
     }
 }
 
-// In the order of SRecordFault up to RunsPastEnd; the file layer's reason, the
-// record's type or its address fill the "%s" and "%04X". NoData has a
-// sentence of its own.
+// In the order of SRecordFault up to ParameterBlock; the file layer's
+// reason, the record's type, the count's least value or addresses fill the
+// "%s" and "%d". NoData has a sentence of its own.
 constexpr const char* faultTexts[] = {
     "no fault",
     "the file cannot be opened: %s",
@@ -178,10 +192,14 @@ constexpr const char* faultTexts[] = {
     "the line does not start with \"S\"",
     "a character is no hexadecimal digit",
     "the record's length does not match its count",
-    "the count is below 3",
+    "the count is below %d",
     "the checksum does not match",
-    "S%s records cannot be loaded, only S0, S1, S5 and S9",
-    "the record at %04X runs past FFFF",
+    "S%s records cannot be loaded, only S0-S3 and S5-S9",
+    "the record at %s runs past %s",
+    "the address %s is in no flash page (banked 3C8000-3FBFFF, linear 0F0000-0FFFFF)",
+    "the record at %s is %s, but the records before it are %s",
+    "%s and %s are the same byte, given two values",
+    "the record at %s writes into page 3D, the parameter block",
 };
 
 // The record type as the message shows it: itself when printable, else its
@@ -193,13 +211,35 @@ void describeRecordType(char type, char (&text)[8])
     else std::snprintf(text, sizeof text, "<%02X>", code);
 }
 
+// An address as the record of `type` writes it: 4, 6 or 8 digits.
+void describeRecordAddress(char type, uint32_t address, char (&text)[12])
+{
+    const RecordKind* kind = findRecordKind(type);
+    std::snprintf(text, sizeof text, "%0*X", kind != nullptr ? 2 * kind->addressBytes : 4, static_cast<unsigned>(address));
+}
+
+// The byte's other name: page and offset for a 16-bit address, the 16-bit
+// address for a banked or linear one.
+void describeOtherName(uint32_t address, char (&text)[12])
+{
+    const int32_t cell = cellOfLoadAddress(address);
+    if (conventionOf(address) != AddressConvention::SixteenBit) {
+        std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(cell));
+        return;
+    }
+    const PageOffset place = pageOffsetOfCell(cell);
+    char banked[8];
+    pageOffsetText(place.page, place.offset, banked);
+    std::snprintf(text, sizeof text, "%s", banked);
+}
+
 // The load of both entry points: the image emptied, then filled from the
 // reader's lines, or left empty with the walk as it was at a fault.
-bool loadFrom(LineReader& reader, FlashImage& image, SRecordError& error)
+bool loadFrom(LineReader& reader, FlashImage& image, bool parameterBlock, SRecordError& error)
 {
     clearFlashCells(image);
     error = {SRecordFault::None, 0, ' '};
-    error.fault = loadRecords(reader, image, error);
+    error.fault = loadRecords(reader, image, parameterBlock, error);
     if (error.fault != SRecordFault::None) {
         clearFlashCells(image);
         return false;
@@ -209,10 +249,7 @@ bool loadFrom(LineReader& reader, FlashImage& image, SRecordError& error)
     return true;
 }
 
-bool holdsData(const FlashImage& image) { return nextPresentCell(image, 0) != ImageCellCount; }
-} // namespace
-
-bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
+bool loadFile(const char* path, FlashImage& image, bool parameterBlock, SRecordError& error)
 {
     LineReader reader{};
     reader.file = openFileForReading(path);
@@ -221,9 +258,17 @@ bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
         error = {SRecordFault::CannotOpen, 0, ' ', 0, errno};
         return false;
     }
-    const bool loaded = loadFrom(reader, image, error);
+    const bool loaded = loadFrom(reader, image, parameterBlock, error);
     closeFile(reader.file);
     return loaded;
+}
+
+bool holdsData(const FlashImage& image) { return nextPresentCell(image, 0) != ImageCellCount; }
+} // namespace
+
+bool loadSRecords(const char* path, FlashImage& image, SRecordError& error)
+{
+    return loadFile(path, image, true, error);
 }
 
 bool loadSRecordBytes(const uint8_t* bytes, size_t size, FlashImage& image, SRecordError& error)
@@ -232,12 +277,12 @@ bool loadSRecordBytes(const uint8_t* bytes, size_t size, FlashImage& image, SRec
     reader.file = NoFile;
     reader.unread = bytes;
     reader.unreadCount = size;
-    return loadFrom(reader, image, error);
+    return loadFrom(reader, image, true, error);
 }
 
-bool loadProgramRecords(const char* path, FlashImage& image, SRecordError& error)
+bool loadProgramRecords(const char* path, FlashImage& image, SRecordError& error, bool parameterBlock)
 {
-    if (!loadSRecords(path, image, error)) return false;
+    if (!loadFile(path, image, parameterBlock, error)) return false;
     if (holdsData(image)) return true;
     error = {SRecordFault::NoData, 0, ' '};
     return false;
@@ -247,24 +292,49 @@ void describeSRecordError(const char* path, const SRecordError& error, char* tex
 {
     const auto length = static_cast<size_t>(size);
     if (error.fault == SRecordFault::NoData) {
-        std::snprintf(text, length, "%s holds no data: no S1 record carries a byte.", path);
+        std::snprintf(text, length, "%s holds no data: no S1, S2 or S3 record carries a byte.", path);
         return;
     }
     const char* format = faultTexts[static_cast<int>(error.fault)];
     char type[8];
     describeRecordType(error.recordType, type);
-    char what[160];
+    char address[12];
+    describeRecordAddress(error.recordType, error.address, address);
+    char what[200];
     switch (error.fault) {
     case SRecordFault::CannotOpen:
     case SRecordFault::CannotRead:
         std::snprintf(what, sizeof what, format, fileErrorText(error.systemError));
         break;
+    case SRecordFault::CountTooSmall: {
+        const RecordKind* kind = findRecordKind(error.recordType);
+        std::snprintf(what, sizeof what, format, kind != nullptr ? kind->addressBytes + 1 : 3);
+        break;
+    }
     case SRecordFault::UnsupportedType:
         std::snprintf(what, sizeof what, format, type);
         break;
-    case SRecordFault::RunsPastEnd:
-        std::snprintf(what, sizeof what, format, static_cast<unsigned>(error.address));
+    case SRecordFault::RunsPastEnd: {
+        char last[12];
+        describeRecordAddress(error.recordType, lastAddressOfRun(error.address), last);
+        std::snprintf(what, sizeof what, format, address, last);
         break;
+    }
+    case SRecordFault::OutsidePages:
+    case SRecordFault::ParameterBlock:
+        std::snprintf(what, sizeof what, format, address);
+        break;
+    case SRecordFault::MixedConventions: {
+        const bool linear = conventionOf(error.address) == AddressConvention::Linear;
+        std::snprintf(what, sizeof what, format, address, linear ? "linear" : "banked", linear ? "banked" : "linear");
+        break;
+    }
+    case SRecordFault::TwoValues: {
+        char other[12];
+        describeOtherName(error.address, other);
+        std::snprintf(what, sizeof what, format, address, other);
+        break;
+    }
     default:
         std::snprintf(what, sizeof what, "%s", format);
         break;

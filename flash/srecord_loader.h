@@ -1,6 +1,9 @@
 #pragma once
-// Reads Motorola S-record files with 16-bit addresses into a flash image,
-// line by line, checking every record before anything of it is used.
+// Reads Motorola S-record files into a flash image, line by line, checking
+// every record before anything of it is used. S1 records carry 16-bit
+// addresses; S2 and S3 records 16-bit ones below 10000, and above it the
+// banked or the linear addresses of the flash pages (flash/load_address.h),
+// one convention a file.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +19,12 @@ enum class SRecordFault : uint8_t {
     CountMismatch,   // the line holds more or fewer digits than its count says
     CountTooSmall,   // a count below 3: no room for address and checksum
     BadChecksum,
-    UnsupportedType, // anything but S0, S1, S5 and S9
-    RunsPastEnd,     // an S1 record whose bytes go on past FFFF
+    UnsupportedType, // S4, or no digit at all
+    RunsPastEnd,     // a record whose bytes go on past FFFF, or past the end of its page
+    OutsidePages,    // an S2 or S3 address of more than 16 bits in no flash page
+    MixedConventions, // banked and linear addresses in one file
+    TwoValues,       // one byte given two values, by its 16-bit address and by its page
+    ParameterBlock,  // a file to program that sets page 3D, not asked for
     NoData,          // a file to program that sets no byte
 };
 
@@ -25,14 +32,18 @@ struct SRecordError {
     SRecordFault fault;
     int64_t line;    // counted from 1; 0 for the file as a whole
     char recordType; // the character after "S" of the rejected record
-    uint16_t address = 0; // RunsPastEnd: the record's address
+    // The address as the record wrote it: the record's (RunsPastEnd,
+    // OutsidePages, MixedConventions, ParameterBlock) or the byte's (TwoValues).
+    uint32_t address = 0;
     int systemError = 0;  // CannotOpen, CannotRead: the file layer's error number
 };
 
-// Clears the cells of `image`, then loads the file at `path`: S0 and S5
-// records are skipped, S1 records loaded, and S9 or the end of the file ends
-// the load. An S1 record whose bytes would go on past FFFF, into the
-// registers and RAM at 0000, is refused; lines may end in CR LF, LF or CR, blank lines and trailing blanks
+// Clears the cells of `image`, then loads the file at `path`: S0, S5 and S6
+// records are skipped, S1, S2 and S3 records loaded, and S7, S8, S9 or the
+// end of the file ends the load. A record whose bytes would go on past FFFF,
+// into the registers and RAM at 0000, or past the end of its page is
+// refused; so is a byte given by its 16-bit address and by its page with two
+// values. Lines may end in CR LF, LF or CR, blank lines and trailing blanks
 // are skipped. The file is read once, from its start; a line longer than any
 // record is refused before the rest of it is read. On success the walk is set
 // back to the image's start. At the first bad or unsupported record the image
@@ -45,8 +56,9 @@ bool loadSRecordBytes(const uint8_t* bytes, size_t size, FlashImage& image, SRec
 
 // As loadSRecords, for a file to be programmed: one that sets no byte (an
 // empty file, or one of S0 and S9 records alone) is refused as NoData, since
-// programming it would only erase.
-bool loadProgramRecords(const char* path, FlashImage& image, SRecordError& error);
+// programming it would only erase; one that sets any byte of page 3D is
+// refused at that record as ParameterBlock unless `parameterBlock` asks for it.
+bool loadProgramRecords(const char* path, FlashImage& image, SRecordError& error, bool parameterBlock = false);
 
 // Writes "ETHERNET.s19, line 4: the checksum does not match." and the like.
 void describeSRecordError(const char* path, const SRecordError& error, char* text, int size);

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<LoadedSection> sections;
     if (readElfImageFromBytes(bytes, sections, error)) {
         FUZZ_CHECK(error.fault == ElfFault::None);
-        for (const LoadedSection& section : sections) FUZZ_CHECK(section.address + section.bytes.size() <= 0x10000);
+        for (const LoadedSection& section : sections) FUZZ_CHECK(section.address + section.bytes.size() <= 0x100000000);
     } else {
         checkRefusal(error);
         FUZZ_CHECK(sections.empty());

@@ -16,7 +16,9 @@ int runWindow(int argc, char** argv, const WindowRequest& request)
 {
     installWindowPlatform(argc, argv, ExitUsage);
     const char* symbols = request.symbols.empty() ? nullptr : request.symbols.c_str();
-    if (!request.simulate) return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str(), symbols);
+    if (!request.simulate) {
+        return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str(), symbols, request.watches);
+    }
 
     SimulatorProcess simulator;
     std::string error;
@@ -24,7 +26,7 @@ int runWindow(int argc, char** argv, const WindowRequest& request)
         std::fprintf(stderr, "harnox: cannot start the simulated board: %s\n", error.c_str());
         return ExitUsage;
     }
-    const int status = harnoxEntry(simulator.devicePath.c_str(), symbols);
+    const int status = harnoxEntry(simulator.devicePath.c_str(), symbols, request.watches);
     stopSimulator(simulator);
     return status;
 }

@@ -62,6 +62,7 @@ constexpr DialogTemplate dialogTable[] = {
     {DialogAbout, "Info", 22, 17, 230, 75, "System", 8, aboutControls, 4},
     dialog(DialogMemory, "Memory", 186, 90, valueControls),
     dialog(DialogBreakpoint, "BreakPoint", 186, 90, valueControls),
+    dialog(DialogRunTo, "Run to", 186, 90, valueControls),
     dialog(DialogDownloadDone, "Download Successfully Terminated", 190, 92, downloadDoneControls),
     dialog(DialogMemoryBank, "Set memory bank", 186, 90, valueControls),
     dialog(DialogProgramDeleted, "Programm successfully deleted", 204, 59, deletedControls),

@@ -10,6 +10,10 @@ constexpr MenuItem debugItems[] = {
     {"Single Step", CommandSingleStep},
     {"Set Breakpoint", CommandSetBreakpoint},
     {"Reset", CommandReset},
+    {"Step Over", CommandStepOver},
+    {"Run to...", CommandRunTo},
+    {"Step Line", CommandStepLine},
+    {"Step Over Line", CommandStepOverLine},
 };
 constexpr MenuItem specialsItems[] = {
     {"Read Part ID", CommandReadPartId},

@@ -35,6 +35,11 @@ constexpr int CommandWriteByte = 32791;
 constexpr int CommandDeleteAndProgram = 32792;
 constexpr int CommandUploadMonitor = 32793;
 constexpr int CommandDeleteParameterBlock = 32794;
+// The Debug menu's steps by the program's structure, after the items above.
+constexpr int CommandStepOver = 32820;
+constexpr int CommandRunTo = 32821;
+constexpr int CommandStepLine = 32822;
+constexpr int CommandStepOverLine = 32823;
 
 // Dialogs
 constexpr int DialogAbout = 103;
@@ -54,6 +59,8 @@ constexpr int DialogUploadError = 140;
 constexpr int DialogSymbolsError = 141;
 constexpr int DialogUnknownSymbol = 142;
 constexpr int DialogSerialLine = 143;
+// "Run to...": an address or symbol, as the BreakPoint dialog asks for one.
+constexpr int DialogRunTo = 150;
 
 // Controls
 constexpr int ControlOk = 1;

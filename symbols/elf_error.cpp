@@ -17,6 +17,11 @@ constexpr const char* faultTexts[] = {
     "a damaged or cut-short ELF file",
     "holds no symbols (a stripped file)",
     "a section at %X reaches beyond the 16-bit addresses of the target",
+    "a section at %X reaches beyond the end of its flash page",
+    "a section at %X is in no flash page (banked 3C8000-3FBFFF, linear 0F0000-0FFFFF)",
+    "a section at %X mixes the banked and the linear addresses of the flash pages",
+    "the byte at %X is given two values, by its 16-bit address and by its page",
+    "a section at %X writes into page 3D, the parameter block",
     "holds no data: no allocated section has contents",
     "an ELF file, which this build of Harnox cannot read (use an S-record file)",
 };
@@ -40,6 +45,11 @@ void describeElfError(const char* path, const ElfError& error, char* text, int s
         std::snprintf(what, sizeof what, format, static_cast<unsigned>(error.machine));
         break;
     case ElfFault::BeyondAddresses:
+    case ElfFault::BeyondPage:
+    case ElfFault::OutsidePages:
+    case ElfFault::MixedConventions:
+    case ElfFault::TwoValues:
+    case ElfFault::ParameterBlock:
         std::snprintf(what, sizeof what, format, static_cast<unsigned>(error.address));
         break;
     default:

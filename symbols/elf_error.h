@@ -12,7 +12,12 @@ enum class ElfFault : uint8_t {
     OtherMachine, // an ELF file, but not for the 68HC12: the machine in `machine`
     Damaged,      // libelf or libdw cannot read a header, a table or a section
     NoSymbols,    // no symbol table: a stripped file
-    BeyondAddresses, // a section's bytes lie above FFFF: its load address in `address`
+    BeyondAddresses, // a section's bytes go on past FFFF: its load address in `address`
+    BeyondPage,      // a section's bytes go on past the end of their flash page
+    OutsidePages,    // a section's load address above FFFF is in no flash page
+    MixedConventions, // a section's address linear after banked ones, or banked after linear
+    TwoValues,       // a byte given two values, by its 16-bit address and by its page: in `address`
+    ParameterBlock,  // a file to program whose section sets page 3D, not asked for
     NoData,       // a file to program whose sections set no byte
     Unreadable,   // a build without an ELF reader (Windows has no elfutils)
 };

@@ -32,7 +32,7 @@ bool readImage(const ElfFile& file, std::vector<LoadedSection>& sections, ElfErr
         const GElf_Shdr& header = section.header;
         if ((header.sh_flags & SHF_ALLOC) == 0 || header.sh_type == SHT_NOBITS || header.sh_size == 0) continue;
         const uint64_t address = loadAddress(file.elf(), header);
-        if (address > 0xFFFF || header.sh_size > 0x10000 - address) {
+        if (address > 0xFFFFFFFF || header.sh_size > 0x100000000 - address) {
             sections.clear();
             error.fault = ElfFault::BeyondAddresses;
             error.address = static_cast<uint32_t>(address);
@@ -44,7 +44,7 @@ bool readImage(const ElfFile& file, std::vector<LoadedSection>& sections, ElfErr
             error.fault = ElfFault::Damaged;
             return false;
         }
-        LoadedSection loaded{static_cast<uint16_t>(address), std::vector<uint8_t>(header.sh_size)};
+        LoadedSection loaded{static_cast<uint32_t>(address), std::vector<uint8_t>(header.sh_size)};
         std::memcpy(loaded.bytes.data(), data->d_buf, header.sh_size);
         sections.push_back(std::move(loaded));
     }

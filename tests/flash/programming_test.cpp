@@ -202,7 +202,7 @@ TEST_F(Programming, AFileWithoutDataIsRefusedBeforeAnyErase)
             platform_.dialogs.clear();
             command(commandId);
             EXPECT_EQ(dialogIds(), std::vector<int>{DialogFileError}) << contents;
-            EXPECT_EQ(lastNoticeText(), "ETHERNET.s19 holds no data: no S1 record carries a byte.") << contents;
+            EXPECT_EQ(lastNoticeText(), "ETHERNET.s19 holds no data: no S1, S2 or S3 record carries a byte.") << contents;
             EXPECT_EQ(sent(), "") << contents;
             EXPECT_EQ(ts_.replyState, ReplyState::Idle) << contents;
             EXPECT_EQ(target_.programAfterErase, 0) << contents;

@@ -165,10 +165,6 @@ TEST_F(SRecordLoader, RejectsTheFileAtItsFirstBadRecord)
         {"longer than any record", lines({"S1FF" + std::string(600, '0')}), SRecordFault::CountMismatch, 1, '1'},
         {"count below 3", lines({"S10200FD"}), SRecordFault::CountTooSmall, 1, '1'},
         {"wrong checksum", lines({Header, data, badChecksum}), SRecordFault::BadChecksum, 3, '1'},
-        {"S2", lines({data, record("S2", 0x1000, {0x12, 0x34})}), SRecordFault::UnsupportedType, 2, '2'},
-        {"S3", lines({record("S3", 0x0000, {0x10, 0x00, 0x12})}), SRecordFault::UnsupportedType, 1, '3'},
-        {"S7", lines({data, "S70500000000FA"}), SRecordFault::UnsupportedType, 2, '7'},
-        {"S8", lines({data, "S804000000FB"}), SRecordFault::UnsupportedType, 2, '8'},
         {"S4", lines({record("S4", 0x0000, {})}), SRecordFault::UnsupportedType, 1, '4'},
         {"a type that is no digit", lines({"SX030000FC"}), SRecordFault::UnsupportedType, 1, 'X'},
         {"blank lines count, LF", lines({Header, "", data, "", "S1"}, "\n"), SRecordFault::CountMismatch, 5, '1'},
@@ -208,8 +204,8 @@ TEST_F(SRecordLoader, DescribesTheFileTheLineAndTheFault)
         const char* text;
     } cases[] = {
         {{SRecordFault::BadChecksum, 3, '1'}, "ETHERNET.s19, line 3: the checksum does not match."},
-        {{SRecordFault::UnsupportedType, 12, '2'},
-         "ETHERNET.s19, line 12: S2 records cannot be loaded, only S0, S1, S5 and S9."},
+        {{SRecordFault::UnsupportedType, 12, '4'},
+         "ETHERNET.s19, line 12: S4 records cannot be loaded, only S0-S3 and S5-S9."},
         {{SRecordFault::NotARecord, 1, 'X'}, "ETHERNET.s19, line 1: the line does not start with \"S\"."},
         {{SRecordFault::CannotOpen, 0, ' ', 0, ENOENT},
          "ETHERNET.s19: the file cannot be opened: No such file or directory."},
@@ -217,16 +213,16 @@ TEST_F(SRecordLoader, DescribesTheFileTheLineAndTheFault)
          "ETHERNET.s19: the file cannot be opened: not a regular file (a FIFO)."},
         {{SRecordFault::CannotRead, 0, ' ', 0, EIO}, "ETHERNET.s19: the file cannot be read: Input/output error."},
         {{SRecordFault::RunsPastEnd, 3, '1', 0xFFF8}, "ETHERNET.s19, line 3: the record at FFF8 runs past FFFF."},
-        {{SRecordFault::NoData, 0, ' '}, "ETHERNET.s19 holds no data: no S1 record carries a byte."},
+        {{SRecordFault::NoData, 0, ' '}, "ETHERNET.s19 holds no data: no S1, S2 or S3 record carries a byte."},
         // A type that is no printable character is shown by its value.
         {{SRecordFault::UnsupportedType, 2, '\x1B'},
-         "ETHERNET.s19, line 2: S<1B> records cannot be loaded, only S0, S1, S5 and S9."},
+         "ETHERNET.s19, line 2: S<1B> records cannot be loaded, only S0-S3 and S5-S9."},
         {{SRecordFault::UnsupportedType, 1, '\0'},
-         "ETHERNET.s19, line 1: S<00> records cannot be loaded, only S0, S1, S5 and S9."},
+         "ETHERNET.s19, line 1: S<00> records cannot be loaded, only S0-S3 and S5-S9."},
         {{SRecordFault::UnsupportedType, 1, static_cast<char>(0xC3)},
-         "ETHERNET.s19, line 1: S<C3> records cannot be loaded, only S0, S1, S5 and S9."},
+         "ETHERNET.s19, line 1: S<C3> records cannot be loaded, only S0-S3 and S5-S9."},
         {{SRecordFault::UnsupportedType, 1, '\x7F'},
-         "ETHERNET.s19, line 1: S<7F> records cannot be loaded, only S0, S1, S5 and S9."},
+         "ETHERNET.s19, line 1: S<7F> records cannot be loaded, only S0-S3 and S5-S9."},
         {{SRecordFault::BadDigit, 3000000000LL, '1'}, "ETHERNET.s19, line 3000000000: a character is no hexadecimal digit."},
     };
     for (const auto& entry : cases) {

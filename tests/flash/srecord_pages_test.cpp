@@ -1,0 +1,281 @@
+// Files with the flash pages' own addresses: S2 and S3 records, banked and
+// linear, made by srec_cat and objcopy; the refusals with line and address;
+// one cell for a byte's two names; page 3D programmed only when asked for.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flash/flash_commands.h"
+#include "flash/flash_image.h"
+#include "flash/program_file.h"
+#include "flash/srecord_loader.h"
+#include "link/frames.h"
+#include "resources/resource_ids.h"
+#include "tests/flash/flash_fixture.h"
+
+namespace {
+const char* Done = "E0 00 3E";
+
+// One record with its count and checksum; `addressBytes` 2, 3 or 4.
+std::string record(char type, uint32_t address, int addressBytes, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(addressBytes + data.size() + 1)};
+    for (int k = addressBytes - 1; k >= 0; --k) bytes.push_back(static_cast<uint8_t>(address >> (8 * k)));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    unsigned sum = 0;
+    std::string text = std::string("S") + type;
+    char pair[3];
+    for (const uint8_t b : bytes) {
+        sum += b;
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        text += pair;
+    }
+    std::snprintf(pair, sizeof pair, "%02X", ~sum & 0xFF);
+    return text + pair + "\r\n";
+}
+std::string s1(uint32_t a, const std::vector<uint8_t>& d) { return record('1', a, 2, d); }
+std::string s2(uint32_t a, const std::vector<uint8_t>& d) { return record('2', a, 3, d); }
+std::string s3(uint32_t a, const std::vector<uint8_t>& d) { return record('3', a, 4, d); }
+
+// Four runs of 16 bytes: 3E:8000, 3C:BFF0, 3F:8000 and 3D:8100.
+struct Piece {
+    const char* file;
+    uint32_t sixteenBit; // 0 for page 3D, which has none
+    uint32_t banked;
+    uint32_t linear;
+    int32_t cell;
+};
+constexpr Piece pieces[] = {
+    {"a.bin", 0x4000, 0x3E8000, 0xF8000, 0x4000},
+    {"b.bin", 0xBFF0, 0x3CBFF0, 0xF3FF0, 0xBFF0},
+    {"c.bin", 0xC000, 0x3F8000, 0xFC000, 0xC000},
+    {"d.bin", 0, 0x3D8100, 0xF4100, 0x10100},
+};
+
+uint8_t pieceByte(int piece, int k) { return static_cast<uint8_t>(0x11 * piece + 3 * k + 1); }
+
+// srec_cat's inputs: each piece at its address by `place`.
+std::string srecCatInputs(uint32_t (*place)(const Piece&))
+{
+    std::string inputs;
+    for (const Piece& piece : pieces) {
+        char text[80];
+        std::snprintf(text, sizeof text, " %s -binary -offset 0x%X", piece.file, static_cast<unsigned>(place(piece)));
+        inputs += text;
+    }
+    return inputs;
+}
+
+class SRecordPages : public FlashFixture {
+protected:
+    void SetUp() override
+    {
+        FlashFixture::SetUp();
+        for (int p = 0; p < 4; ++p) {
+            std::string bytes;
+            for (int k = 0; k < 16; ++k) bytes += static_cast<char>(pieceByte(p, k));
+            writeFile(pieces[p].file, bytes);
+        }
+    }
+
+    // Programs the target's image as "Program" would, answering every frame
+    // with Done; each frame's head: "A2 00 30 3D", "A8 81 00 0F".
+    std::vector<std::string> programHeads()
+    {
+        target_.flashImage.programmingCursor = 0;
+        target_.flashImage.programmingPage = 0;
+        programImage(target_);
+        std::vector<std::string> heads;
+        while (ts_.replyState == ReplyState::Programming && heads.size() < 50) {
+            heads.push_back(sent().substr(0, 11));
+            reply(Done);
+        }
+        return heads;
+    }
+};
+
+TEST_F(SRecordPages, TheSameBytesGiveTheSameImageInEveryConvention)
+{
+    auto expected = std::make_unique<FlashImage>();
+    resetFlashImage(*expected);
+    for (int p = 0; p < 4; ++p) {
+        for (int k = 0; k < 16; ++k) storeCell(*expected, pieces[p].cell + k, pieceByte(p, k));
+    }
+    const std::string banked = srecCatInputs([](const Piece& p) { return p.banked; });
+    const std::string linear = srecCatInputs([](const Piece& p) { return p.linear; });
+    // The program pages by 16-bit address, page 3D banked.
+    const std::string mixed = srecCatInputs([](const Piece& p) { return p.sixteenBit != 0 ? p.sixteenBit : p.banked; });
+    const char* const makers[] = {"S1 and S2 banked", "S2 banked", "S2 linear", "S3 banked", "S3 linear",
+                                  "S2 of 16-bit addresses and S8"};
+    const std::string commands[] = {
+        "srec_cat" + mixed + " -o x.s19 -motorola",
+        "srec_cat" + banked + " -o x.s19 -motorola -address-length=3",
+        "srec_cat" + linear + " -o x.s19 -motorola -address-length=3",
+        "srec_cat" + banked + " -o x.s19 -motorola -address-length=4",
+        "srec_cat" + linear + " -o x.s19 -motorola -address-length=4",
+        "srec_cat" + mixed + " -execution-start-address=0x4000 -o x.s19 -motorola -address-length=3",
+    };
+    auto image = std::make_unique<FlashImage>();
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        ASSERT_EQ(runCommand(commands[i]), 0) << commands[i];
+        SRecordError error;
+        ASSERT_TRUE(loadSRecords("x.s19", *image, error)) << makers[i] << ": line " << error.line;
+        int differences = 0;
+        for (int32_t cell = 0; cell < ImageCellCount; ++cell) differences += image->cells[cell] != expected->cells[cell];
+        EXPECT_EQ(differences, 0) << makers[i];
+        EXPECT_TRUE(setsParameterBlock(*image)) << makers[i];
+    }
+    // objcopy's S2 for a banked address, and its S3 for a linear one.
+    const std::string objcopy[] = {"m68hc11-objcopy -I binary -O srec --change-addresses 0x3D8100 d.bin x.s19",
+                                   "m68hc11-objcopy -I binary -O srec --srec-forceS3 --change-addresses 0xF4100 d.bin x.s19"};
+    for (const std::string& command : objcopy) {
+        ASSERT_EQ(runCommand(command), 0) << command;
+        SRecordError error;
+        ASSERT_TRUE(loadSRecords("x.s19", *image, error)) << command;
+        EXPECT_EQ(presentCellsBelow(*image, ImageCellCount), 16) << command;
+        std::vector<uint8_t> seen;
+        forEachPresentCell(*image, ParameterBlockPage, [&](uint8_t page, uint16_t offset, uint8_t value) {
+            EXPECT_EQ(page, ParameterBlockPage);
+            EXPECT_EQ(offset, 0x8100 + seen.size());
+            seen.push_back(value);
+        });
+        EXPECT_EQ(seen.size(), 16u) << command;
+        EXPECT_EQ(seen[15], pieceByte(3, 15)) << command;
+    }
+}
+
+TEST_F(SRecordPages, ABytesTwoNamesAreOneCell)
+{
+    const struct {
+        const char* what;
+        std::string contents;
+        int32_t cell;
+        uint16_t value; // 0: refused as TwoValues at line 2
+        uint32_t address;
+    } cases[] = {
+        {"C000 and 3F:8000 alike", s1(0xC000, {0x5A}) + s2(0x3F8000, {0x5A}), 0xC000, PresentCell | 0x5A, 0},
+        {"3E:8000 and 4000 alike, linear", s2(0xF8000, {0x07}) + s1(0x4000, {0x07}), 0x4000, PresentCell | 0x07, 0},
+        {"the same name twice: the later", s2(0x3C8000, {1}) + s2(0x3C8000, {2}), 0x8000, PresentCell | 2, 0},
+        {"C000 then 3F:8000 other", s1(0xC000, {0x5A}) + s2(0x3F8000, {0x5B}), 0, 0, 0x3F8000},
+        {"3C:8001 then 8001 other", s2(0x3C8000, {1, 2}) + s1(0x8000, {1, 3}), 0, 0, 0x8001},
+        {"linear then 16-bit other", s3(0xFC010, {9}) + s3(0xC010, {8}), 0, 0, 0xC010},
+    };
+    for (const auto& c : cases) {
+        writeFile("x.s19", c.contents);
+        SRecordError error;
+        const bool loaded = loadSRecords("x.s19", target_.flashImage, error);
+        EXPECT_EQ(loaded, c.value != 0) << c.what;
+        if (loaded) {
+            EXPECT_EQ(target_.flashImage.cells[c.cell], c.value) << c.what;
+            EXPECT_EQ(presentCellsBelow(target_.flashImage, ImageCellCount), 1) << c.what;
+        } else {
+            EXPECT_EQ(error.fault, SRecordFault::TwoValues) << c.what;
+            EXPECT_EQ(error.line, 2) << c.what;
+            EXPECT_EQ(error.address, c.address) << c.what;
+        }
+    }
+}
+
+TEST_F(SRecordPages, RefusedWithTheLineAndTheAddress)
+{
+    const std::vector<uint8_t> nine{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const struct {
+        const char* what;
+        std::string contents;
+        SRecordFault fault;
+        int64_t line;
+        uint32_t address;
+        const char* text; // behind "x.s19, line N: "
+    } cases[] = {
+        {"linear after banked", s1(0x4000, {1}) + s2(0x3C8000, {1}) + s2(0xF0000, {1}), SRecordFault::MixedConventions,
+         3, 0xF0000, "the record at 0F0000 is linear, but the records before it are banked."},
+        {"banked after linear", s3(0xF0000, {1}) + s1(0xC000, {1}) + s3(0x3F8000, {1}),
+         SRecordFault::MixedConventions, 3, 0x3F8000,
+         "the record at 003F8000 is banked, but the records before it are linear."},
+        {"beyond the window", s2(0x3CC000, {1}), SRecordFault::OutsidePages, 1, 0x3CC000,
+         "the address 3CC000 is in no flash page (banked 3C8000-3FBFFF, linear 0F0000-0FFFFF)."},
+        {"below the window", s2(0x3D7FFF, {1}), SRecordFault::OutsidePages, 1, 0x3D7FFF, nullptr},
+        {"no such page", s2(0x3B8000, {1}), SRecordFault::OutsidePages, 1, 0x3B8000, nullptr},
+        {"just past 16 bits", s2(0x010000, {1}), SRecordFault::OutsidePages, 1, 0x10000, nullptr},
+        {"past the linear pages", s2(0x100000, {1}), SRecordFault::OutsidePages, 1, 0x100000, nullptr},
+        {"a page byte above 24 bits", s3(0x013C8000, {1}), SRecordFault::OutsidePages, 1, 0x013C8000, nullptr},
+        {"past the page's end", s2(0x3CBFF8, nine), SRecordFault::RunsPastEnd, 1, 0x3CBFF8,
+         "the record at 3CBFF8 runs past 3CBFFF."},
+        {"past the linear end", s2(0xFFFF8, nine), SRecordFault::RunsPastEnd, 1, 0xFFFF8,
+         "the record at 0FFFF8 runs past 0FFFFF."},
+        {"16-bit, past FFFF", s2(0xFFF8, nine), SRecordFault::RunsPastEnd, 1, 0xFFF8,
+         "the record at 00FFF8 runs past 00FFFF."},
+        {"no room for its address", "S2030000FC\r\n", SRecordFault::CountTooSmall, 1, 0, "the count is below 4."},
+        {"a byte given twice", s1(0xC000, {0x5A}) + s2(0x3F8000, {0x5B}), SRecordFault::TwoValues, 2, 0x3F8000,
+         "3F8000 and C000 are the same byte, given two values."},
+        {"and the other way", s2(0x3E8000, {1}) + s1(0x4000, {2}), SRecordFault::TwoValues, 2, 0x4000,
+         "4000 and 3E:8000 are the same byte, given two values."},
+    };
+    for (const auto& c : cases) {
+        writeFile("x.s19", c.contents);
+        target_.flashImage.programmingCursor = 0x1234;
+        SRecordError error;
+        EXPECT_FALSE(loadSRecords("x.s19", target_.flashImage, error)) << c.what;
+        EXPECT_EQ(error.fault, c.fault) << c.what;
+        EXPECT_EQ(error.line, c.line) << c.what;
+        EXPECT_EQ(error.address, c.address) << c.what;
+        EXPECT_EQ(presentCellsBelow(target_.flashImage, ImageCellCount), 0) << c.what;
+        EXPECT_EQ(target_.flashImage.programmingCursor, 0x1234) << c.what;
+        if (c.text == nullptr) continue;
+        char text[300];
+        describeSRecordError("x.s19", error, text, sizeof text);
+        EXPECT_EQ(std::string(text), "x.s19, line " + std::to_string(c.line) + ": " + c.text) << c.what;
+    }
+}
+
+TEST_F(SRecordPages, S7AndS8EndTheFile)
+{
+    for (const std::string end : {"S70500000000FA\r\n", "S804000000FB\r\n"}) {
+        writeFile("x.s19", s2(0x3C8000, {0x42}) + end + "not a record\r\n");
+        SRecordError error;
+        ASSERT_TRUE(loadSRecords("x.s19", target_.flashImage, error)) << end;
+        EXPECT_EQ(target_.flashImage.cells[0x8000], PresentCell | 0x42) << end;
+    }
+}
+
+TEST_F(SRecordPages, ThePageOfTheParameterBlockIsProgrammedOnlyWhenAskedFor)
+{
+    writeFile("params.s19", s1(0xC000, {0x01, 0x02}) + s2(0x3D8000, {0x5A, 0x5B}));
+    ProgramFileError error;
+    EXPECT_FALSE(loadProgramFile("params.s19", target_.flashImage, error));
+    EXPECT_EQ(error.records.fault, SRecordFault::ParameterBlock);
+    EXPECT_EQ(error.records.line, 2);
+    char text[300];
+    describeProgramFileError("params.s19", error, text, sizeof text);
+    EXPECT_STREQ(text, "params.s19, line 2: the record at 3D8000 writes into page 3D, the parameter block.");
+
+    // The window's "Program" refuses it with its file notice, sending nothing.
+    std::rename("params.s19", "ETHERNET.s19");
+    command(CommandProgram);
+    EXPECT_EQ(lastNoticeText(), "ETHERNET.s19, line 2: the record at 3D8000 writes into page 3D, the parameter block.");
+    EXPECT_EQ(sent(), "");
+
+    // Asked for, page 3D is erased after the program pages and programmed last.
+    target_.parameterBlock = true;
+    ASSERT_TRUE(loadProgramFile("ETHERNET.s19", target_.flashImage, error, true));
+    EXPECT_TRUE(setsParameterBlock(target_.flashImage));
+    EXPECT_EQ(programHeads(), (std::vector<std::string>{"A2 00 30 3F", "A8 C0 00 01", "A2 00 30 3D", "A8 80 00 01"}));
+    ASSERT_TRUE(loadProgramFile("ETHERNET.s19", target_.flashImage, error, true));
+    eraseAndProgramImage(target_);
+    std::vector<std::string> heads;
+    while (ts_.replyState != ReplyState::Idle && heads.size() < 20) {
+        heads.push_back(sent().substr(0, 11));
+        reply(Done);
+    }
+    EXPECT_EQ(heads, (std::vector<std::string>{"A2 00 30 3C", "B8", "A2 00 30 3E", "B8", "A2 00 30 3F", "B8",
+                                               "A2 00 30 3D", "B8", "A2 00 30 3F", "A8 C0 00 01", "A2 00 30 3D",
+                                               "A8 80 00 01"}));
+
+    // Not asked for, the walk never reaches page 3D.
+    target_.parameterBlock = false;
+    EXPECT_EQ(programHeads(), (std::vector<std::string>{"A2 00 30 3F", "A8 C0 00 01"}));
+}
+} // namespace
