@@ -15,30 +15,14 @@
 #include "link/frames.h"
 #include "resources/resource_ids.h"
 #include "tests/flash/flash_fixture.h"
+#include "tests/support/srecord_text.h"
 
 namespace {
 const char* Done = "E0 00 3E";
 
-// One record with its count and checksum; `addressBytes` 2, 3 or 4.
-std::string record(char type, uint32_t address, int addressBytes, const std::vector<uint8_t>& data)
-{
-    std::vector<uint8_t> bytes{static_cast<uint8_t>(addressBytes + data.size() + 1)};
-    for (int k = addressBytes - 1; k >= 0; --k) bytes.push_back(static_cast<uint8_t>(address >> (8 * k)));
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    unsigned sum = 0;
-    std::string text = std::string("S") + type;
-    char pair[3];
-    for (const uint8_t b : bytes) {
-        sum += b;
-        std::snprintf(pair, sizeof pair, "%02X", b);
-        text += pair;
-    }
-    std::snprintf(pair, sizeof pair, "%02X", ~sum & 0xFF);
-    return text + pair + "\r\n";
-}
-std::string s1(uint32_t a, const std::vector<uint8_t>& d) { return record('1', a, 2, d); }
-std::string s2(uint32_t a, const std::vector<uint8_t>& d) { return record('2', a, 3, d); }
-std::string s3(uint32_t a, const std::vector<uint8_t>& d) { return record('3', a, 4, d); }
+std::string s1(uint32_t a, const std::vector<uint8_t>& d) { return srecordLine('1', a, d); }
+std::string s2(uint32_t a, const std::vector<uint8_t>& d) { return srecordLine('2', a, d); }
+std::string s3(uint32_t a, const std::vector<uint8_t>& d) { return srecordLine('3', a, d); }
 
 // Four runs of 16 bytes: 3E:8000, 3C:BFF0, 3F:8000 and 3D:8100.
 struct Piece {
