@@ -83,4 +83,10 @@ void runScript(Target& target, ScriptDone done, bool afterStop)
     sendNext(target);
 }
 
+bool scriptRunning(const Target& target)
+{
+    const ReplyState state = target.targetState.replyState;
+    return state == ReplyState::ScriptData || state == ReplyState::ScriptTail;
+}
+
 void registerScriptStates(Target& target) { registerReplyStates(target, scriptStates); }

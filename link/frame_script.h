@@ -43,4 +43,7 @@ void addScriptFrame(Target& target, std::initializer_list<uint8_t> bytes, int re
 // once nothing is due.
 void runScript(Target& target, ScriptDone done, bool afterStop);
 
+// True while a script's replies are due.
+bool scriptRunning(const Target& target);
+
 void registerScriptStates(Target& target);

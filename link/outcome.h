@@ -11,6 +11,7 @@ enum class Transaction : uint8_t {
     StopSequence, // registers, page and the instruction at PC after a stop report
     ListCode,
     DisplayMemory,
+    WatchedValues, // the window's watch list after a stop (link/watch_list.h)
     // the flash sequences and the upload
     LoadFile, // the program file of "Program" and "Delete Program and program new"
     Programming,
@@ -22,7 +23,7 @@ enum class Transaction : uint8_t {
 };
 
 // A debug transaction ends with data to show; the rest are sequences of several.
-inline bool bringsData(Transaction transaction) { return transaction <= Transaction::DisplayMemory; }
+inline bool bringsData(Transaction transaction) { return transaction <= Transaction::WatchedValues; }
 
 enum class OutcomeKind : uint8_t {
     Done,

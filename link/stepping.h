@@ -8,6 +8,7 @@
 // halted a run). The window and the command line start the same sequence.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "link/outcome.h"
@@ -45,6 +46,8 @@ struct Stepping {
     SteppingPhase phase = SteppingPhase::None;
     SteppingKind kind = SteppingKind::StepOver;
     uint16_t destination = 0;
+    // The destination as the window's title names it.
+    std::string destinationName;
     // Set by the front end before a line step: the program's source lines.
     std::vector<CodeRange> lines;
     // A run that has not stopped after this long is halted; 0: no limit.

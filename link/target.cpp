@@ -13,4 +13,5 @@ void reportOutcome(Target& target, const Outcome& outcome)
 {
     if (target.outcomeReceiver) target.outcomeReceiver(outcome);
     steppingSeesOutcome(target, outcome);
+    watchListSeesOutcome(target, outcome);
 }

@@ -15,6 +15,7 @@
 #include "link/stepping.h"
 #include "link/target_state.h"
 #include "link/timed_steps.h"
+#include "link/watch_list.h"
 
 constexpr int ReplyBufferSize = 100;
 
@@ -35,6 +36,8 @@ struct Target {
     // The frames a sequence sends one after another, and the stepping under way.
     FrameScript script;
     Stepping stepping;
+    // The window's watched values.
+    WatchList watches;
     // Where the outcomes go; unset, they go nowhere.
     std::function<void(const Outcome&)> outcomeReceiver;
 

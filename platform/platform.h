@@ -105,6 +105,10 @@ public:
     virtual void focusItem(DialogHandle dialog, int itemId) = 0;
     virtual void endDialog(DialogHandle dialog, int result) = 0;
 
+    // The main window's client area made `pixels` taller than the views need,
+    // for the watch strip, before the window is shown.
+    virtual void growClientArea(int pixels) = 0;
+
     // The main window's title bar; setting the title it has changes nothing.
     virtual void setWindowTitle(const char* title) = 0;
 

@@ -32,6 +32,11 @@ bool QtPlatform::createMainWindow(const char* title, const char* className,
     return true;
 }
 
+void QtPlatform::growClientArea(int pixels)
+{
+    if (window_) window_->resize(window_->width(), window_->height() + pixels);
+}
+
 void QtPlatform::showMainWindow()
 {
     if (window_) window_->show();

@@ -40,6 +40,7 @@ public:
     void focusItem(DialogHandle dialog, int itemId) override;
     void endDialog(DialogHandle dialog, int result) override;
 
+    void growClientArea(int pixels) override;
     void setWindowTitle(const char* title) override;
     uint64_t milliseconds() override;
 

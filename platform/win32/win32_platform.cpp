@@ -97,6 +97,15 @@ bool Win32Platform::createMainWindow(const char* title, const char* className, W
     return window_ != nullptr;
 }
 
+void Win32Platform::growClientArea(int pixels)
+{
+    if (window_ == nullptr) return;
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + pixels,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Win32Platform::showMainWindow()
 {
     if (window_ == nullptr) return;

@@ -55,6 +55,7 @@ public:
     uint64_t clock = 0;
     bool windowCreated = false;
     bool windowShown = false;
+    int clientAreaGrowth = 0; // pixels added below the views
     bool windowDestroyed = false;
     std::string title;
     std::string className;
@@ -79,6 +80,7 @@ public:
     int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) override;
     void focusItem(DialogHandle dialog, int itemId) override;
     void endDialog(DialogHandle dialog, int result) override;
+    void growClientArea(int pixels) override { clientAreaGrowth += pixels; }
     void setWindowTitle(const char* text) override;
     uint64_t milliseconds() override { return clock; }
 

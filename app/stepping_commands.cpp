@@ -1,0 +1,115 @@
+#include "app/stepping_commands.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/value_dialogs.h"
+#include "flash/flash_target.h"
+#include "link/frame_script.h"
+#include "link/stepping.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "symbols/symbol_table.h"
+#include "views/source_line_ranges.h"
+
+namespace {
+constexpr uint32_t VirtualKeyF4 = 0x73;
+constexpr uint32_t VirtualKeyF6 = 0x75;
+constexpr uint32_t VirtualKeyF7 = 0x76;
+constexpr uint32_t VirtualKeyF8 = 0x77;
+
+struct SteppingKey {
+    uint32_t virtualKey;
+    int commandId;
+};
+constexpr SteppingKey steppingKeys[] = {
+    {VirtualKeyF8, CommandStepOver},
+    {VirtualKeyF4, CommandRunTo},
+    {VirtualKeyF6, CommandStepLine},
+    {VirtualKeyF7, CommandStepOverLine},
+};
+
+void startLineStep(FlashTarget& target, const SymbolTable* symbols, SteppingKind kind)
+{
+    target.stepping.lines = symbols != nullptr ? sourceLineRanges(*symbols) : std::vector<CodeRange>{};
+    startStepping(target, kind);
+}
+
+// The destination as the title names it: its place with symbols, else hexadecimal.
+std::string destinationName(uint16_t address, const SymbolTable* symbols)
+{
+    if (symbols != nullptr) {
+        if (const std::optional<Place> place = placeOf(*symbols, address)) return placeText(*place);
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", address);
+    return text;
+}
+} // namespace
+
+void stepOverFromWindow(FlashTarget& target, const SymbolTable*) { startStepping(target, SteppingKind::StepOver); }
+
+void stepLineFromWindow(FlashTarget& target, const SymbolTable* symbols)
+{
+    startLineStep(target, symbols, SteppingKind::StepLine);
+}
+
+void stepOverLineFromWindow(FlashTarget& target, const SymbolTable* symbols)
+{
+    startLineStep(target, symbols, SteppingKind::StepOverLine);
+}
+
+// The BreakPoint dialog's entry, in a dialog of its own that shows the last
+// destination; Cancel runs nothing.
+void runToFromDialog(FlashTarget& target, const SymbolTable* symbols)
+{
+    TargetState entry = target.targetState;
+    entry.breakpointAddress = target.stepping.destination;
+    std::string refused;
+    const int result = platform().runDialog(DialogRunTo, [&](DialogHandle dialog, DialogEvent event, int controlId) {
+        if (symbols == nullptr) return breakpointDialogProc(entry, dialog, event, controlId);
+        return symbolicBreakpointDialogProc(entry, *symbols, refused, dialog, event, controlId);
+    });
+    if (result == EntryRefused) {
+        const std::string message = "\"" + refused + "\" is no symbol of the program and no hexadecimal address.";
+        showNotice(DialogUnknownSymbol, message.c_str());
+        return;
+    }
+    if (result != DialogOk) return;
+    const auto destination = static_cast<uint16_t>(entry.breakpointAddress);
+    target.stepping.destinationName = destinationName(destination, symbols);
+    startStepping(target, SteppingKind::RunTo, destination);
+}
+
+int steppingKeyCommand(uint32_t virtualKey)
+{
+    for (const SteppingKey& key : steppingKeys) {
+        if (key.virtualKey == virtualKey) return key.commandId;
+    }
+    return 0;
+}
+
+bool stepsUnderWay(const Target& target) { return steppingActive(target) || scriptRunning(target); }
+
+const char* steppingTitle(const Target& target, char* text, int size)
+{
+    if (!steppingActive(target)) return nullptr;
+    const Stepping& stepping = target.stepping;
+    const auto length = static_cast<size_t>(size);
+    switch (stepping.kind) {
+    case SteppingKind::StepOver:
+        std::snprintf(text, length, "stepping over");
+        break;
+    case SteppingKind::RunTo:
+        std::snprintf(text, length, "running to %s", stepping.destinationName.c_str());
+        break;
+    case SteppingKind::StepLine:
+        std::snprintf(text, length, "stepping a line");
+        break;
+    case SteppingKind::StepOverLine:
+        std::snprintf(text, length, "stepping over a line");
+        break;
+    }
+    return text;
+}

@@ -1,0 +1,181 @@
+// The window's steps by the program's structure against a scripted
+// monitor: the frames of "Step Over" and "Run to..." in order, the title
+// while they run, Halt ending a run, and the watch strip's text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/entry.h"
+#include "app/job_title.h"
+#include "link/watch_list.h"
+#include "resources/client_area.h"
+#include "resources/resource_ids.h"
+#include "tests/support/link_fixture.h"
+
+namespace {
+const char* Done = "E0 00 3E";
+
+std::string hex(const std::vector<int>& bytes)
+{
+    std::string text;
+    for (const int byte : bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02X", byte);
+        text += (text.empty() ? "" : " ") + std::string(digits);
+    }
+    return text;
+}
+
+class SteppingWindow : public LinkFixture {
+protected:
+    void reply(const std::string& hexText) { LinkFixture::reply(hexText.c_str()); }
+
+    // The stop sequence's reads answered: the registers with PC and SP, page
+    // 00, then the instruction at PC byte by byte, each with its tail.
+    void stopSequence(int pc, int sp, const std::vector<int>& code)
+    {
+        ASSERT_EQ(sent(), "A9");
+        reply(hex({sp >> 8, sp & 0xFF, pc >> 8, pc & 0xFF, 0, 0, 0, 0, 0, 0, 0xD0}) + " " + Done);
+        ASSERT_EQ(sent(), "A1 00 30");
+        reply(std::string("00 ") + Done);
+        for (size_t i = 0; i < code.size(); ++i) {
+            ASSERT_EQ(sent(), "A1 " + hex({(pc + static_cast<int>(i)) >> 8, (pc + static_cast<int>(i)) & 0xFF}));
+            reply(hex({code[i]}) + " " + Done);
+        }
+    }
+
+    // Each frame sent, answered by `answer`.
+    void expectFrames(const std::vector<std::pair<std::string, std::string>>& frames)
+    {
+        for (const auto& [frame, answer] : frames) {
+            ASSERT_EQ(sent(), frame);
+            reply(answer);
+        }
+    }
+
+    std::string title()
+    {
+        showJobInTitle(target_);
+        return platform_.title;
+    }
+
+    // The user's breakpoint as the board holds it: armed at 4016.
+    const std::vector<std::pair<std::string, std::string>> saveAndArm(const std::string& at)
+    {
+        return {{"A1 00 20", std::string("E0 ") + Done},  {"A3 00 26", std::string("40 16 ") + Done},
+                {"A1 00 28", std::string("0C ") + Done},  {"A4 00 26 " + at, Done},
+                {"A2 00 28 0C", Done},                    {"A2 00 20 E0", Done}};
+    }
+    const std::vector<std::pair<std::string, std::string>> restore = {
+        {"A4 00 26 40 16", Done}, {"A2 00 28 0C", Done}, {"A2 00 20 E0", Done}};
+};
+
+// JSR 401E at 4006: step into it, arm 4009, run, stop there, put the user's
+// breakpoint back.
+TEST_F(SteppingWindow, StepOverStepsIntoTheCallAndRunsToItsReturn)
+{
+    command(CommandStepOver);
+    stopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    EXPECT_EQ(sent(), "B2");
+    EXPECT_EQ(title(), "Harnox - stepping over");
+    reply("E0 04 3E");
+    stopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
+    expectFrames(saveAndArm("40 09"));
+    EXPECT_EQ(sent(), "B1");
+    reply("E0 01 3E");
+    key(VirtualKeyF11);
+    command(CommandReadRegisters);
+    EXPECT_EQ(sent(), "") << "nothing but Halt while the call runs";
+    reply("E0 08 3E");
+    stopSequence(0x4009, 0x3F80, {0x7C, 0x20, 0x10});
+    expectFrames(restore);
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(title(), "Harnox");
+    EXPECT_EQ(ts_.replyState, ReplyState::Idle);
+    // The changes shown are over the whole step: SP came back.
+    EXPECT_EQ(ts_.previousRegisters.bytes[PcOffset + 1], 0x06);
+}
+
+// Another instruction is one single step.
+TEST_F(SteppingWindow, StepOverOfAnotherInstructionIsOneStep)
+{
+    key(0x77); // F8
+    stopSequence(0x4003, 0x3F80, {0xCC, 0x00, 0x00});
+    EXPECT_EQ(sent(), "B2");
+    reply("E0 04 3E");
+    stopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(title(), "Harnox");
+}
+
+// Run to 4016 from 4006, ended by Halt: the user's breakpoint goes back.
+TEST_F(SteppingWindow, RunToArmsTheAddressAndHaltEndsIt)
+{
+    platform_.answerNextDialog({{{ControlAddressEdit, "4016"}}, DialogOk});
+    command(CommandRunTo);
+    EXPECT_EQ(platform_.dialogs.back().id, DialogRunTo);
+    stopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    expectFrames(saveAndArm("40 16"));
+    EXPECT_EQ(sent(), "B1");
+    EXPECT_EQ(title(), "Harnox - running to 4016");
+    reply("E0 01 3E");
+    command(CommandHalt);
+    EXPECT_EQ(sent(), "B3");
+    reply("E0 02 3E");
+    stopSequence(0x4038, 0x3F7E, {0x20, 0xFE});
+    expectFrames(restore);
+    EXPECT_EQ(title(), "Harnox");
+    // The dialog shows the last destination; Cancel runs nothing.
+    platform_.answerNextDialog({{}, DialogCancel});
+    command(CommandRunTo);
+    EXPECT_EQ(platform_.dialogs.back().shown[ControlAddressEdit], "4016");
+    EXPECT_EQ(sent(), "");
+}
+
+// Already at the destination: one step off it first.
+TEST_F(SteppingWindow, RunToFromTheDestinationStepsOffItFirst)
+{
+    platform_.answerNextDialog({{{ControlAddressEdit, "4006"}}, DialogOk});
+    command(CommandRunTo);
+    stopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    EXPECT_EQ(sent(), "B2");
+    reply("E0 04 3E");
+    stopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
+    expectFrames(saveAndArm("40 06"));
+    EXPECT_EQ(sent(), "B1");
+}
+
+// After every stop each watched value is read, a banked one through the
+// page window, and the strip below the dump shows it.
+TEST_F(SteppingWindow, TheWatchStripShowsTheValuesReadAfterEachStop)
+{
+    watchValues(target_, {{"SUM", 0x2002, 0, 2}, {"3C:8000", 0x8000, 0x3C, 1}});
+    key(VirtualKeyF11);
+    EXPECT_EQ(sent(), "B2");
+    reply("E0 04 3E");
+    stopSequence(0x4003, 0x3F80, {0xCC, 0x00, 0x00});
+    expectFrames({{"A7 20 02 01", std::string("00 1E ") + Done},
+                  {"A2 00 30 3C", Done},
+                  {"A7 80 00 00", std::string("CC ") + Done},
+                  {"A2 00 30 00", Done}});
+    EXPECT_EQ(sent(), "");
+    std::vector<std::string> strip;
+    for (const PaintedText& text : platform_.paintings.back()) {
+        if (text.x == DumpLeft && text.y > DumpBottom) strip.push_back(text.text);
+    }
+    EXPECT_EQ(strip, (std::vector<std::string>{"SUM = 00 1E", "3C:8000 = CC"}));
+}
+
+TEST(SteppingWindowStart, TheWindowGrowsForTheWatchStripOnly)
+{
+    for (const auto& [watches, growth] :
+         {std::pair{std::vector<WatchedValue>{}, 0},
+          {std::vector<WatchedValue>{{"SUM", 0x2002, 0, 2}, {"TABLE", 0x4036, 0, 40}}, 64}}) {
+        ScriptedPlatform platform;
+        harnoxEntry("/dev/harnox-no-such-port", nullptr, nullptr, watches);
+        EXPECT_EQ(platform.clientAreaGrowth, growth);
+    }
+}
+} // namespace
