@@ -1,7 +1,8 @@
 // The S-record loader on any file's contents, loaded from memory. A rejected
 // file leaves an empty image and names a line within the file; an accepted
-// one holds exactly the bytes of its S1 records up to S9, as a plain reading
-// of its lines finds them.
+// one holds exactly the bytes of its S1, S2 and S3 records up to S7, S8 or
+// S9, as a plain reading of its lines finds them, each banked or linear
+// address in its page.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -40,19 +41,34 @@ std::vector<std::string> linesOf(const uint8_t* data, size_t size)
 
 unsigned pairAt(const std::string& text, size_t at) { return static_cast<unsigned>(std::stoul(text.substr(at, 2), nullptr, 16)); }
 
-// The cells an accepted file sets: each S1 record's data bytes, the later
-// record winning, up to the first S9.
+// The cell of a byte's address: 16 bits as it is, else the page's cells
+// (3C at 8000, 3D after FFFF, 3E at 4000, 3F at C000) at the offset, the page
+// and offset taken from a banked or a linear address.
+int32_t cellOf(uint32_t address)
+{
+    if (address < 0x10000) return static_cast<int32_t>(address);
+    constexpr int32_t pageStart[] = {0x8000, 0x10000, 0x4000, 0xC000};
+    const bool linear = address < 0x100000;
+    const uint32_t page = linear ? address >> 14 : address >> 16;
+    const uint32_t offset = linear ? address & 0x3FFF : (address & 0xFFFF) - 0x8000;
+    return pageStart[page - 0x3C] + static_cast<int32_t>(offset);
+}
+
+// The cells an accepted file sets: each data record's bytes, the later
+// record winning, up to the first S7, S8 or S9.
 void expectCells(const std::vector<std::string>& lines, uint16_t* cells)
 {
-    std::memset(cells, 0, FlashCellCount * sizeof *cells);
+    std::memset(cells, 0, ImageCellCount * sizeof *cells);
     for (const std::string& line : lines) {
         if (line.empty()) continue;
-        if (line[1] == '9') break;
-        if (line[1] != '1') continue;
+        if (line[1] >= '7' && line[1] <= '9') break;
+        if (line[1] < '1' || line[1] > '3') continue;
+        const unsigned addressBytes = static_cast<unsigned>(line[1] - '0') + 1;
         const unsigned count = pairAt(line, 2);
-        const unsigned address = pairAt(line, 4) << 8 | pairAt(line, 6);
-        for (unsigned k = 0; k + 3 < count; ++k) {
-            cells[(address + k) & 0xFFFF] = static_cast<uint16_t>(PresentCell | pairAt(line, 8 + 2 * k));
+        uint32_t address = 0;
+        for (unsigned k = 0; k < addressBytes; ++k) address = address << 8 | pairAt(line, 4 + 2 * k);
+        for (unsigned k = 0; k + addressBytes + 1 < count; ++k) {
+            cells[cellOf(address + k)] = static_cast<uint16_t>(PresentCell | pairAt(line, 4 + 2 * (addressBytes + k)));
         }
     }
 }
