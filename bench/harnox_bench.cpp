@@ -50,6 +50,8 @@ constexpr long FlashStart = 0x4000;
 constexpr int RecordBytes = 32;
 
 constexpr double EfficiencyGoal = 0.95;
+// Reading and verifying: nothing but reads, each sent as the last reply is in.
+constexpr double ReadEfficiencyGoal = 0.98;
 constexpr double LongestPassGoalSeconds = 0.005;
 // The window's loop connected to a board and left alone: at most this share of one CPU.
 constexpr double IdleSeconds = 10;
@@ -63,6 +65,12 @@ struct Image {
 constexpr Image ProgrammingImage{0x3800, 48 * 1024};
 // The program pages below the monitor, 46 KiB.
 constexpr Image FlashImageBytes{0x4000, 46 * 1024};
+// The parameter block's page, 16 KiB in banked S2 records, beside the 46 KiB:
+// 62 KiB in all four pages.
+constexpr unsigned ParameterBlockRecords = 0x3D8000;
+constexpr unsigned FlashPageBytes = 0x4000;
+// The pages `harnox read` reads whole: all four, page 3F up to the monitor.
+constexpr long ReadPageBytes[] = {0x4000, 0x4000, 0x4000, 0x3800};
 constexpr unsigned DumpStart = 0x4000;
 constexpr long DumpBytes = 16384;
 
@@ -120,12 +128,18 @@ double jobStartSeconds(double latency = 0)
     return roundTripSeconds(1, TailBytes, latency) + roundTripSeconds(ReadByteFrameBytes, ByteReplyBytes, latency);
 }
 
-// Writes one S1 record of `bytes` at `address`, CR LF ended.
+// Writes one S1 record of `bytes` at `address`, or an S2 record for an
+// address beyond 16 bits, CR LF ended.
 void writeRecord(std::FILE* file, unsigned address, const std::vector<uint8_t>& bytes)
 {
-    const unsigned length = static_cast<unsigned>(bytes.size()) + 3;
-    unsigned sum = length + (address >> 8) + (address & 0xFF);
-    std::fprintf(file, "S1%02X%04X", length, address);
+    const bool wide = address > 0xFFFF;
+    const unsigned length = static_cast<unsigned>(bytes.size()) + (wide ? 4 : 3);
+    unsigned sum = length + (address >> 16) + ((address >> 8) & 0xFF) + (address & 0xFF);
+    if (wide) {
+        std::fprintf(file, "S2%02X%06X", length, address);
+    } else {
+        std::fprintf(file, "S1%02X%04X", length, address);
+    }
     for (const uint8_t byte : bytes) {
         sum += byte;
         std::fprintf(file, "%02X", byte);
@@ -133,20 +147,25 @@ void writeRecord(std::FILE* file, unsigned address, const std::vector<uint8_t>& 
     std::fprintf(file, "%02X\r\n", ~sum & 0xFF);
 }
 
-// S1 records of 32 bytes over the image, CR LF ended, with changing bytes.
-bool writeImage(const std::string& path, const Image& image)
+// S1 records of 32 bytes over the image, CR LF ended, with changing bytes;
+// with `parameterBlock` the whole of page 3D follows in banked S2 records.
+bool writeImage(const std::string& path, const Image& image, bool parameterBlock = false)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     uint32_t seed = 12345;
-    for (unsigned address = image.start; address < image.start + image.bytes; address += RecordBytes) {
-        std::vector<uint8_t> bytes(RecordBytes);
-        for (uint8_t& byte : bytes) {
-            seed = seed * 1103515245u + 12345u;
-            byte = static_cast<uint8_t>(seed >> 16);
+    const auto writeRecords = [&](unsigned start, unsigned count) {
+        for (unsigned address = start; address < start + count; address += RecordBytes) {
+            std::vector<uint8_t> bytes(RecordBytes);
+            for (uint8_t& byte : bytes) {
+                seed = seed * 1103515245u + 12345u;
+                byte = static_cast<uint8_t>(seed >> 16);
+            }
+            writeRecord(file, address, bytes);
         }
-        writeRecord(file, address, bytes);
-    }
+    };
+    writeRecords(image.start, image.bytes);
+    if (parameterBlock) writeRecords(ParameterBlockRecords, FlashPageBytes);
     std::fprintf(file, "S9030000FC\r\n");
     return std::fclose(file) == 0;
 }
@@ -191,10 +210,19 @@ double leastProgrammingSeconds(FlashTarget& target, double latency = 0)
     return seconds;
 }
 
-// The three program pages: a page select and an erase frame each, with their tails.
-double leastEraseSeconds(double latency = 0)
+// The three program pages (four with the parameter block): a page select and
+// an erase frame each, with their tails.
+double leastEraseSeconds(double latency = 0, int pages = 3)
 {
-    return 3 * (roundTripSeconds(4, TailBytes, latency) + roundTripSeconds(1, TailBytes, latency, PageEraseSeconds));
+    return pages *
+           (roundTripSeconds(4, TailBytes, latency) + roundTripSeconds(1, TailBytes, latency, PageEraseSeconds));
+}
+
+// What `verify` and `read` add to their reads: the page register read first
+// and written back at the end.
+double pageRegisterKeptSeconds()
+{
+    return roundTripSeconds(4, ByteReplyBytes, 0) + roundTripSeconds(4, TailBytes, 0);
 }
 
 // Reading back every present cell as the command line verifies: a page
@@ -202,17 +230,16 @@ double leastEraseSeconds(double latency = 0)
 // 256 from each present cell not yet read to the last present one within reach.
 double leastVerifySeconds(const FlashImage& image, double latency = 0)
 {
-    constexpr long regions[][2] = {{0x0000, 0x8000}, {0x8000, 0xC000}, {0xC000, 0x10000}};
     double seconds = 0;
-    for (const auto& region : regions) {
+    for (const CellRegion& region : cellRegions) {
         bool any = false;
-        for (long cell = region[0]; cell < region[1];) {
+        for (long cell = region.first; cell < region.end;) {
             if (!isPresent(image.cells[cell])) {
                 ++cell;
                 continue;
             }
             any = true;
-            long last = std::min(cell + LargestReadBlock, region[1]) - 1;
+            long last = std::min<long>(cell + LargestReadBlock, region.end) - 1;
             while (!isPresent(image.cells[last])) --last;
             seconds += roundTripSeconds(4, last - cell + 1 + TailBytes, latency);
             cell = last + 1;
@@ -240,6 +267,17 @@ double leastUploadSeconds()
 {
     constexpr long reads = (UploadBytes + BlockBytes - 1) / BlockBytes;
     return jobStartSeconds() + lineSeconds(reads * (4 + TailBytes) + UploadBytes);
+}
+
+// `harnox read` of every page: a page select for each, then reads of 256.
+double leastReadSeconds()
+{
+    double seconds = jobStartSeconds() + pageRegisterKeptSeconds();
+    for (const long bytes : ReadPageBytes) {
+        const long reads = (bytes + LargestReadBlock - 1) / LargestReadBlock;
+        seconds += roundTripSeconds(4, TailBytes, 0) + lineSeconds(bytes + reads * (4 + TailBytes));
+    }
+    return seconds;
 }
 
 double leastDumpSeconds()
@@ -465,12 +503,12 @@ bool timeBehindAdapter(const std::string& harnox, const std::string& loop, const
 }
 
 // One figure against its goal; false when it falls short.
-bool efficiency(const char* what, double least, double seconds)
+bool efficiency(const char* what, double least, double seconds, double goal = EfficiencyGoal)
 {
     const double value = seconds > 0 ? least / seconds : 0;
-    const bool met = value >= EfficiencyGoal;
+    const bool met = value >= goal;
     std::printf("%-52s %7.3f s of at least %7.3f s: efficiency %.3f (goal %.2f)%s\n", what, seconds, least, value,
-                EfficiencyGoal, met ? "" : "  SHORT");
+                goal, met ? "" : "  SHORT");
     return met;
 }
 
@@ -539,11 +577,16 @@ int main()
     const std::string flash = std::string(scratch) + "/flash.s19";
     const std::string upload = std::string(scratch) + "/Monitor.bin";
     const std::string loop = std::string(scratch) + "/loop.s19";
+    const std::string allPages = std::string(scratch) + "/all-pages.s19";
+    const std::string backup = std::string(scratch) + "/backup.s19";
     // Targets without a link, for walking the images' frames.
     const auto programmingWalk = std::make_unique<FlashTarget>();
     const auto flashWalk = std::make_unique<FlashTarget>();
+    const auto allPagesWalk = std::make_unique<FlashTarget>();
+    allPagesWalk->parameterBlock = true;
     if (!writeImage(programming, ProgrammingImage) || !writeImage(flash, FlashImageBytes) || !writeLoopImage(loop) ||
-        !loadImage(programming, *programmingWalk) || !loadImage(flash, *flashWalk)) {
+        !writeImage(allPages, FlashImageBytes, true) || !loadImage(programming, *programmingWalk) ||
+        !loadImage(flash, *flashWalk) || !loadImage(allPages, *allPagesWalk)) {
         std::fprintf(stderr, "harnox-bench: cannot write the images in %s\n", scratch);
         return 1;
     }
@@ -555,6 +598,10 @@ int main()
                leastProgrammingSeconds(*flashWalk, latency) + leastVerifySeconds(flashWalk->flashImage, latency);
     };
     const double leastEraseAndProgram = leastEraseSeconds() + leastFlashProgram;
+    const double leastVerify = jobStartSeconds() + pageRegisterKeptSeconds() + leastVerifySeconds(flashWalk->flashImage);
+    const double leastAllPagesProgram = jobStartSeconds() + leastEraseSeconds(0, 4) +
+                                        leastProgrammingSeconds(*allPagesWalk) +
+                                        leastVerifySeconds(allPagesWalk->flashImage);
 
     SimulatorProcess board;
     if (!startPacedBoard(board)) return 1;
@@ -564,11 +611,18 @@ int main()
         timeCommandLine(harnox, board.devicePath, {"program", programming, "--no-erase", "--no-verify"});
     const double cliStep = timeCommandLine(harnox, board.devicePath, {"step"});
     const double cliWholeProgram = timeCommandLine(harnox, board.devicePath, {"program", flash});
+    const double cliVerify = timeCommandLine(harnox, board.devicePath, {"verify", flash});
     const double cliUpload = timeCommandLine(harnox, board.devicePath, {"upload", upload});
     const double cliDump =
         timeCommandLine(harnox, board.devicePath, {"dump", "4000", std::to_string(DumpBytes)});
+    const double cliAllPagesProgram =
+        timeCommandLine(harnox, board.devicePath, {"program", "--parameter-block", allPages});
+    const double cliRead = timeCommandLine(harnox, board.devicePath, {"read", backup});
     stopSimulator(board);
-    if (first < 0 || cliProgram < 0 || cliStep < 0 || cliWholeProgram < 0 || cliUpload < 0 || cliDump < 0) return 1;
+    if (first < 0 || cliProgram < 0 || cliStep < 0 || cliWholeProgram < 0 || cliUpload < 0 || cliDump < 0 ||
+        cliVerify < 0 || cliAllPagesProgram < 0 || cliRead < 0) {
+        return 1;
+    }
 
     WindowFigures window{};
     if (!startPacedBoard(board)) return 1;
@@ -601,6 +655,9 @@ int main()
                       window.eraseAndProgramSeconds);
     met &= efficiency("harnox upload", leastUploadSeconds(), cliUpload);
     met &= efficiency("harnox dump 4000 16384", leastDumpSeconds(), cliDump);
+    met &= efficiency("harnox verify (46 KiB)", leastVerify, cliVerify, ReadEfficiencyGoal);
+    met &= efficiency("harnox program --parameter-block (62 KiB, 4 pages)", leastAllPagesProgram, cliAllPagesProgram);
+    met &= efficiency("harnox read (all four pages, 62 KiB)", leastReadSeconds(), cliRead, ReadEfficiencyGoal);
     for (const AdapterFigures& adapter : adapters) {
         const double latency = adapter.latencyMilliseconds / 1000.0;
         char what[64];
@@ -616,7 +673,7 @@ int main()
     std::printf("single step to repainted registers: %.1f ms in the window's main loop; "
                 "%.1f ms for the whole `harnox step` (start, wake-up, step, registers)\n",
                 window.stepSeconds * 1000, cliStep * 1000);
-    for (const std::string& file : {programming, flash, upload, loop}) ::unlink(file.c_str());
+    for (const std::string& file : {programming, flash, upload, loop, allPages, backup}) ::unlink(file.c_str());
     ::rmdir(scratch);
     return met ? 0 : 1;
 }

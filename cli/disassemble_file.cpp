@@ -71,31 +71,31 @@ struct Listing {
     }
 };
 
-// Each run of present cells of an S-record or ELF file, from its first address.
+// Each run of present cells of an S-record or ELF file, from its first
+// address; page 3D's named by its page.
 int disassembleImage(const char* path, const SymbolTable* symbols, std::FILE* out, std::FILE* err)
 {
     static FlashImage image;
     ProgramFileError error;
-    if (!loadProgramFile(path, image, error)) {
+    if (!loadProgramFile(path, image, error, true)) {
         char text[256];
         describeProgramFileError(path, error, text, sizeof text);
         std::fprintf(err, "harnox disasm: %s\n", text);
         return 2;
     }
     bool first = true;
-    int32_t cell = 0;
-    while (cell < FlashCellCount) {
-        if (!isPresent(image.cells[cell])) {
-            ++cell;
-            continue;
+    // The 16-bit address space as the CPU sees it, then page 3D by its page.
+    const CellRange spaces[] = {{0, FlashCellCount}, pageCells(ParameterBlockPage)};
+    for (const CellRange& space : spaces) {
+        for (int32_t cell = nextPresentCell(image, space.first, space.end); cell < space.end;
+             cell = nextPresentCell(image, cell, space.end)) {
+            if (!first) std::fputc('\n', out);
+            first = false;
+            const BankedAddress at{boardAddressOfCell(cell), cell < FlashCellCount ? uint8_t{0} : ParameterBlockPage};
+            Listing listing{out, at, symbols};
+            for (; cell < space.end && isPresent(image.cells[cell]); ++cell) listing.feed(cellValue(image.cells[cell]));
+            listing.finish();
         }
-        if (!first) std::fputc('\n', out);
-        first = false;
-        Listing listing{out, {static_cast<uint16_t>(cell), 0}, symbols};
-        for (; cell < FlashCellCount && isPresent(image.cells[cell]); ++cell) {
-            listing.feed(static_cast<uint8_t>(image.cells[cell]));
-        }
-        listing.finish();
     }
     return 0;
 }
