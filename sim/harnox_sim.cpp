@@ -19,6 +19,9 @@ uint64_t simulatedNanoseconds(const Board& board)
     return nanosecondsAt(board.memory.peripherals.clock, board.cpu.cycles);
 }
 
+// Paced, a slice is short, so that what the program sends is not late.
+constexpr uint64_t PacedSlicesPerSecond = 1000;
+
 // A running program gets the time between bytes: all of it, or with --paced
 // as much as keeps its simulated time with the real one.
 struct ProgramTime {
@@ -53,9 +56,13 @@ void serve(Board& board, SerialLine& line, BoardPort* console, bool paced)
         }
         deliverDueBytes(line);
         if (wake.received) serveReceivedBytes(line, board);
-        if (microsecondsToSlice(time, board) == 0) monitorRunSlice(board);
+        if (microsecondsToSlice(time, board) == 0) {
+            // What SCI1 sent in the last slice is due now: paced, the real
+            // time has caught up with the slice's end.
+            if (console != nullptr) serveConsole(*console, board.memory.peripherals);
+            monitorRunSlice(board, paced ? busHz(board.memory.peripherals.clock) / PacedSlicesPerSecond : SliceCycles);
+        }
         sendReply(line, board);
-        if (console != nullptr) serveConsole(*console, board.memory.peripherals);
         if (noisy) sendNoise(line);
     }
 }

@@ -145,7 +145,7 @@ TEST(BoardPeripherals, TheWatchdogResetsTheBoardWhenTheProgramStopsFeedingIt)
 }
 
 namespace {
-// SCI1 at 9600 baud on the 12.5 MHz bus: SBR 81 (9645 baud).
+// SCI1 at 9600 baud on the 12.5 MHz bus, as in the console program.
 const std::string sciAt9600 = "\tmovb #0, 0x00D0\n\tmovb #81, 0x00D1\n";
 constexpr uint64_t FrameCycles = 10 * 16 * 81;
 
@@ -156,61 +156,36 @@ std::string sent(const Board& board)
 }
 } // namespace
 
-TEST(BoardPeripherals, HelloLeavesSci1AtTheLinesPace)
+TEST(BoardPeripherals, HelloLeavesSci1AtTheLinesPaceThenTypedBytesAreEchoedByTheReceiveInterrupt)
 {
-    const BoardProgram program("start:\tlds #0x3F00\n" + sciAt9600 +
-                               "\tmovb #0x08, 0x00D3\n"
-                               "\tldx #text\n"
-                               "next:\tldaa 1,x+\n"
-                               "\tbeq done\n"
-                               "empty:\tbrclr 0x00D4, #0x80, empty\n"
-                               "\tstaa 0x00D7\n"
-                               "\tbra next\n"
-                               "done:\tbrclr 0x00D4, #0x40, done\n"
-                               "\tmovb #1, 0x2004\n"
-                               "hang:\tbra hang\n"
-                               "text:\t.asciz \"hello\"\n" +
-                               vectorTable({{0xF7FE, "start"}}));
+    const BoardProgram program(ConsoleProgramSource);
     ASSERT_TRUE(program.built()) << program.log();
     const auto board = runningBoard(program);
-    ASSERT_TRUE(runUntilByte(*board, Ready, 1, 100 * Millisecond));
+    const Sci& sci = board->memory.peripherals.sci1;
+    while (sci.sentCount < 5 && simulatedNanoseconds(*board) < 100 * Millisecond) monitorRunSlice(*board, 100);
     EXPECT_EQ(sent(*board), "hello");
     const uint64_t lineCycles = 5 * FrameCycles;
     EXPECT_GE(board->cpu.cycles, lineCycles);
-    EXPECT_LT(board->cpu.cycles, lineCycles + 2000);
+    EXPECT_LT(board->cpu.cycles, lineCycles + 1000);
+
+    const uint8_t typed[] = {'a', 'b', 'c'};
+    sciType(board->memory.peripherals, typed, 3);
+    runFor(*board, 10 * Millisecond);
+    EXPECT_EQ(sent(*board), "helloabc");
 }
 
-TEST(BoardPeripherals, TypedBytesEchoedByTheReceiveInterruptAndAnOverrunWithoutIt)
+TEST(BoardPeripherals, BytesThatComeWhileTheLastIsUnreadOverrun)
 {
-    const std::string echo = "sci:\tldaa 0x00D4\n"
-                             "\tldaa 0x00D7\n"
-                             "\tstaa 0x00D7\n"
-                             "\trti\n";
-    struct Case {
-        const char* what;
-        uint8_t cr2;
-        std::string echoed;
-        uint8_t status;
-    } cases[] = {
-        {"RIE, TE and RE", 0x2C, "abc", Tdre | Tc},
-        {"RE alone: the first byte kept, the others overrun", 0x04, "", Tdre | Tc | Rdrf | Overrun},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        char setup[64];
-        std::snprintf(setup, sizeof setup, "\tmovb #0x%02X, 0x00D3\n", c.cr2);
-        const BoardProgram program("start:\tlds #0x3F00\n" + sciAt9600 + setup + "\tcli\nidle:\twai\n\tbra idle\n" +
-                                   echo + vectorTable({{0xF7D4, "sci"}, {0xF7FE, "start"}}));
-        ASSERT_TRUE(program.built()) << program.log();
-        const auto board = runningBoard(program);
-        runFor(*board, Millisecond);
-        const uint8_t typed[] = {'a', 'b', 'c'};
-        sciType(board->memory.peripherals, typed, 3);
-        runFor(*board, 10 * Millisecond);
-        EXPECT_EQ(sent(*board), c.echoed);
-        EXPECT_EQ(readMemory(board->memory, Sci1Address + Scisr1Offset), c.status);
-        if (c.echoed.empty()) {
-            EXPECT_EQ(readMemory(board->memory, Sci1Address + ScidrlOffset), 'a');
-        }
-    }
+    const BoardProgram program("start:\tlds #0x3F00\n" + sciAt9600 + "\tmovb #0x04, 0x00D3\nidle:\tbra idle\n" +
+                               vectorTable({{0xF7FE, "start"}}));
+    ASSERT_TRUE(program.built()) << program.log();
+    const auto board = runningBoard(program);
+    runFor(*board, Millisecond);
+    const uint8_t typed[] = {'a', 'b', 'c'};
+    sciType(board->memory.peripherals, typed, 3);
+    runFor(*board, 10 * Millisecond);
+    EXPECT_EQ(readMemory(board->memory, Sci1Address + Scisr1Offset), Tdre | Tc | Rdrf | Overrun);
+    EXPECT_EQ(readMemory(board->memory, Sci1Address + ScidrlOffset), 'a');
+    EXPECT_EQ(readMemory(board->memory, Sci1Address + Scisr1Offset), Tdre | Tc | Rdrf | Overrun)
+        << "the monitor's read leaves the flags";
 }

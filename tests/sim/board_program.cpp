@@ -15,6 +15,31 @@ const char* const BoardScript = "MEMORY { text (rx) : ORIGIN = 0x4000, LENGTH = 
                                 "           .vectors : { *(.vectors) } > vectors }\n";
 } // namespace
 
+const char* const ConsoleProgramSource = "start:\tlds #0x3F00\n"
+                                         "\tmovb #0, 0x00D0\n"
+                                         "\tmovb #81, 0x00D1\n"
+                                         "\tmovb #0x08, 0x00D3\n"
+                                         "\tldx #text\n"
+                                         "next:\tldaa 1,x+\n"
+                                         "\tbeq done\n"
+                                         "empty:\tbrclr 0x00D4, #0x80, empty\n"
+                                         "\tstaa 0x00D7\n"
+                                         "\tbra next\n"
+                                         "done:\tmovb #0x2C, 0x00D3\n"
+                                         "\tcli\n"
+                                         "idle:\twai\n"
+                                         "\tbra idle\n"
+                                         "echo:\tldaa 0x00D4\n"
+                                         "\tldaa 0x00D7\n"
+                                         "\tstaa 0x00D7\n"
+                                         "\trti\n"
+                                         "text:\t.asciz \"hello\"\n"
+                                         "\t.section .vectors\n"
+                                         "\t.org 0x0\n"
+                                         "\t.word echo\n"
+                                         "\t.org 0x2A\n"
+                                         "\t.word start\n";
+
 std::string vectorTable(const std::vector<std::pair<uint16_t, std::string>>& vectors)
 {
     std::string text = "\t.section .vectors\n";

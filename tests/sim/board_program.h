@@ -14,6 +14,10 @@
 #include "sim/monitor.h"
 #include "tests/support/cpu12_program.h"
 
+// SCI1 at 9600 baud on the 12.5 MHz bus (SBR 81, 9645 baud): "hello" sent,
+// then every byte that comes echoed by the receive interrupt.
+extern const char* const ConsoleProgramSource;
+
 // The vectors' section for a source: (vector address, label) in rising order.
 std::string vectorTable(const std::vector<std::pair<uint16_t, std::string>>& vectors);
 

@@ -1,0 +1,153 @@
+// Programs for the chip on harnox-sim as a user runs them: SCI1 on
+// --console, read and typed into by a terminal's side, and harnox stepping
+// and stopping at a breakpoint inside the real-time interrupt's handler.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+#include "tests/cli/harnox_run.h"
+#include "tests/sim/board_program.h"
+#include "tests/sim/sim_process.h"
+
+namespace {
+// A terminal program's side of the console: raw, read with a limit that
+// only catches a hang.
+class ConsoleTerminal {
+public:
+    explicit ConsoleTerminal(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC))
+    {
+        termios settings{};
+        if (fd_ >= 0 && ::tcgetattr(fd_, &settings) == 0) {
+            ::cfmakeraw(&settings);
+            ::tcsetattr(fd_, TCSANOW, &settings);
+        }
+    }
+    ~ConsoleTerminal()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool opened() const { return fd_ >= 0; }
+    void type(const std::string& text) { EXPECT_EQ(::write(fd_, text.data(), text.size()), ssize_t(text.size())); }
+    std::string read(size_t count)
+    {
+        std::string text;
+        pollfd watched{fd_, POLLIN, 0};
+        while (text.size() < count && ::poll(&watched, 1, 20000) > 0) {
+            char bytes[64];
+            const ssize_t n = ::read(fd_, bytes, sizeof bytes);
+            if (n <= 0) break;
+            text.append(bytes, static_cast<size_t>(n));
+        }
+        return text;
+    }
+
+private:
+    int fd_;
+};
+
+const Bytes Running = {0xE0, 0x01, 0x3E};
+
+std::string consolePath()
+{
+    char name[] = "/tmp/harnox-console-XXXXXX";
+    return std::string(::mkdtemp(name)) + "/console";
+}
+
+const BoardProgram& consoleProgram()
+{
+    static const BoardProgram program(ConsoleProgramSource);
+    return program;
+}
+} // namespace
+
+TEST(BoardProgramOnSim, HelloOnTheConsoleAtTheLinesPaceThenTypedBytesEchoed)
+{
+    ASSERT_TRUE(consoleProgram().built()) << consoleProgram().log();
+    // Five frames of ten bits at 9645 baud.
+    const auto lineTime = std::chrono::microseconds(5 * 10 * 1000000 / 9645);
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "as fast as it goes");
+        const std::string console = consolePath();
+        std::vector<std::string> arguments = {"--image", consoleProgram().srecords(), "--console", console};
+        if (paced) arguments.push_back("--paced");
+        SimProcess sim(arguments);
+        ASSERT_TRUE(sim.started());
+        ConsoleTerminal terminal(console);
+        ASSERT_TRUE(terminal.opened()) << console;
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(hexText(sim.exchange({0xB1}, 3)), hexText(Running));
+        EXPECT_EQ(terminal.read(5), "hello");
+        // Paced, the line's own time is the least it can take.
+        if (paced) {
+            EXPECT_GE(std::chrono::steady_clock::now() - start, lineTime);
+        }
+
+        terminal.type("typed");
+        EXPECT_EQ(terminal.read(5), "typed");
+        sim.stop();
+        ::rmdir(console.substr(0, console.rfind('/')).c_str());
+    }
+}
+
+namespace {
+// The real-time interrupt every 1024 OSCCLK ticks (41 us), an idle loop in
+// WAI.
+const char* const tickingSource = "start:\tlds #0x3F00\n"
+                                  "\tmovb #0x10, 0x003B\n"
+                                  "\tbset 0x0038, #0x80\n"
+                                  "\tcli\n"
+                                  "idle:\twai\n"
+                                  "\tbra idle\n"
+                                  "tick:\tmovb #0x80, 0x0037\n"
+                                  "\tldx 0x2000\n"
+                                  "\tinx\n"
+                                  "\tstx 0x2000\n"
+                                  "\trti\n";
+
+std::string hex4(uint16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+} // namespace
+
+TEST(BoardProgramOnSim, HarnoxStopsAtABreakpointInTheRealTimeInterruptsHandlerAndStepsThroughIt)
+{
+    const BoardProgram program(std::string(tickingSource) + vectorTable({{0xF7F0, "tick"}, {0xF7FE, "start"}}));
+    ASSERT_TRUE(program.built()) << program.log();
+    SimProcess sim({"--image", program.srecords()});
+    ASSERT_TRUE(sim.started());
+    sim.closeTerminal();
+    const auto harnox = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--port", sim.devicePath(), "--quiet", "--symbols", program.elf()});
+        const HarnoxRun run = runHarnox(arguments);
+        EXPECT_EQ(run.status, 0) << arguments[0] << "\n" << run.err;
+        return run.out;
+    };
+    const std::string tick = hex4(program.at("tick"));
+    EXPECT_EQ(harnox({"breakpoint", "tick"}), "breakpoint at " + tick + " <tick>\n");
+    EXPECT_EQ(harnox({"run"}), "running\n");
+    const std::string stopped = harnox({"regs"});
+    EXPECT_NE(stopped.find("PC  = 0x" + tick + "\n"), std::string::npos) << stopped;
+    EXPECT_NE(stopped.find(" I "), std::string::npos) << "I set by the entry\n" << stopped;
+
+    // Through the handler: the flag cleared, the count, RTI back to the idle loop.
+    const std::string steps = harnox({"step", "5"});
+    EXPECT_NE(steps.find("tick+5  board.s:8  ldx 0x2000"), std::string::npos) << steps;
+    EXPECT_NE(steps.find("tick+C  board.s:11  rti"), std::string::npos) << steps;
+    const std::string back = harnox({"regs"});
+    EXPECT_NE(back.find("PC  = 0x" + hex4(program.at("idle") + 1) + "\n"), std::string::npos) << back;
+    EXPECT_EQ(harnox({"dump", "2000", "2"}).substr(0, 11), "2000  00 01");
+
+    // Run again: the next tick stops there once more.
+    EXPECT_EQ(harnox({"run"}), "running\n");
+    EXPECT_NE(harnox({"regs"}).find("PC  = 0x" + tick + "\n"), std::string::npos);
+}
