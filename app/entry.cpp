@@ -7,10 +7,12 @@
 #include "app/main_loop.h"
 #include "app/main_window_proc.h"
 #include "app/outcome_notices.h"
+#include "app/program_file_dialog.h"
 #include "flash/flash_target.h"
 #include "link/frames.h"
 #include "link/serial_link.h"
 #include "platform/platform.h"
+#include "resources/dialogs.h"
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
 #include "symbols/symbol_table.h"
@@ -33,15 +35,32 @@ std::unique_ptr<SymbolTable> loadSymbols(const char* path)
     showNotice(DialogSymbolsError, message);
     return nullptr;
 }
+
+// The port notice's text with the device tried in the place of COM1.
+std::string portErrorText(const std::string& device)
+{
+    const DialogTemplate* notice = findDialogTemplate(DialogPortError);
+    std::string text;
+    for (int i = 0; i < notice->controlCount; ++i) {
+        if (notice->controls[i].id == ControlNoticeText) text = notice->controls[i].text;
+    }
+    const std::string com1 = "COM1";
+    for (size_t at = text.find(com1); at != std::string::npos; at = text.find(com1, at + device.size())) {
+        text.replace(at, com1.size(), device);
+    }
+    return text;
+}
 } // namespace
 
-int harnoxEntry(const char* devicePath, const char* symbolsPath, const std::vector<WatchedValue>& watches)
+int harnoxEntry(const char* devicePath, const char* symbolsPath, const char* programFilePath,
+                const std::vector<WatchedValue>& watches)
 {
     char windowTitle[NameSize];
     char windowClassName[NameSize];
     loadResourceString(StringAppTitle, windowTitle, NameSize);
     loadResourceString(StringWindowClass, windowClassName, NameSize);
     const auto target = std::make_unique<FlashTarget>();
+    useProgramFile(*target, programFilePath != nullptr ? programFilePath : target->programFileName);
     std::unique_ptr<SymbolTable> symbols;
     target->outcomeReceiver = [&target = *target](const Outcome& outcome) { showOutcome(target, outcome); };
     const WindowProcedure procedure = [&target = *target, &symbols](const Message& message) {
@@ -58,8 +77,9 @@ int harnoxEntry(const char* devicePath, const char* symbolsPath, const std::vect
     target->serialLink = openSerialLinkAt(device.c_str());
     if (target->serialLink == InvalidSerialLink) {
         std::fprintf(stderr, "harnox: %s: %s\n", device.c_str(), serialOpenError());
-        platform().runDialog(DialogPortError, noticeDialogProc);
-        return 0;
+        const std::string text = portErrorText(device);
+        showNotice(DialogPortError, devicePath != nullptr ? text.c_str() : nullptr);
+        return PortUnusableStatus;
     }
     sendFrame(*target, WakeUpByte);
     runMainLoop(*target, device.c_str());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/program_file_dialog.h"
 #include "app/stepping_commands.h"
 #include "app/value_dialogs.h"
 #include "flash/flash_commands.h"
@@ -122,6 +123,7 @@ constexpr CommandEntry commandTable[] = {
     {CommandRunTo, runToFromDialog, true},
     {CommandStepLine, stepLineFromWindow, true},
     {CommandStepOverLine, stepOverLineFromWindow, true},
+    {CommandProgramFile, onFlash<programFileFromDialog>, true},
 };
 
 const CommandEntry* findCommand(uint32_t commandId)

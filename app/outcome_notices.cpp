@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/job_title.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
@@ -52,6 +53,8 @@ void showOutcome(FlashTarget& target, const Outcome& outcome)
         if (row.transaction != outcome.transaction || row.kind != outcome.kind) continue;
         char message[512];
         if (row.describe != nullptr) row.describe(target, outcome, message, sizeof message);
+        // The job is over: its progress leaves the title before the notice holds the loop.
+        showJobInTitle(target);
         showNotice(row.noticeId, row.describe != nullptr ? message : nullptr);
         return;
     }

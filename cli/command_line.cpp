@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -34,6 +37,7 @@ struct Arguments {
     std::string count;
     std::string base = "0";
     std::string symbols;
+    std::string programFile;
     std::vector<std::string> watches;
     bool byLine = false;
     std::vector<std::string> pages;
@@ -53,7 +57,15 @@ bool hexArgument(const char* command, const char* name, const std::string& text,
 bool addressArgument(const char* command, const char* name, const std::string& text, const SymbolTable* symbols,
                      uint32_t& address)
 {
-    if (symbols == nullptr) return hexArgument(command, name, text, 0xFFFF, address);
+    if (symbols == nullptr) {
+        if (parseHexArgument(text.c_str(), 0xFFFF, address)) return true;
+        // A name is looked up only in a program's symbols.
+        const bool looksLikeName = !text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) != 0 ||
+                                                     text[0] == '_' || text[0] == '.');
+        std::fprintf(stderr, "harnox %s: %s \"%s\" is not a hexadecimal number from 0 to FFFF%s\n", command, name,
+                     text.c_str(), looksLikeName ? "; pass --symbols FILE to give a symbol of the program" : "");
+        return false;
+    }
     if (const std::optional<uint16_t> resolved = resolveSymbol(*symbols, text)) {
         address = *resolved;
         return true;
@@ -87,6 +99,32 @@ bool countArgument(const char* command, const char* name, const std::string& tex
     std::fprintf(stderr, "harnox %s: %s \"%s\" is not a number from 1 to %u\n", command, name, text.c_str(),
                  maximum);
     return false;
+}
+
+// A time-out the waits can keep.
+const CLI::Validator secondsGreaterThanZero(
+    [](std::string& text) {
+        char* end = nullptr;
+        const double seconds = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0' && seconds > 0 && std::isfinite(seconds)) return std::string();
+        return "\"" + text + "\" is not a number of seconds greater than 0";
+    },
+    "SECONDS");
+
+// Each command's --help ends with the options every command takes, which
+// belong to harnox itself; a command that needs no target takes --symbols alone.
+void listCommonOptions(CLI::App& app, const CLI::App* withoutTarget)
+{
+    const char* const common[] = {"--port", "--simulate", "--timeout", "--quiet", "--symbols"};
+    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+        std::vector<const CLI::Option*> options;
+        for (const char* name : common) {
+            if (command != withoutTarget || std::string(name) == "--symbols") options.push_back(app.get_option(name));
+        }
+        const char* heading = command == withoutTarget ? "Options it also takes" : "Options every command takes";
+        // The group begins with a blank line, which the footer has already.
+        command->footer(CLI::Formatter().make_group(heading, false, options).substr(1));
+    }
 }
 
 // The jobs that take no arguments.
@@ -165,6 +203,11 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
         // A page is dumped to the end of its window at the most.
         const uint32_t most = at.page == 0 ? 0x10000 : PageWindowEnd + 1u - at.address;
         if (!countArgument("dump", "COUNT", a.count, most, count)) return ExitUsage;
+        if (at.page == 0 && at.address + count > 0x10000) {
+            std::fprintf(stderr, "harnox dump: %u bytes from %04X run past FFFF; %u at the most\n", count, at.address,
+                         0x10000u - at.address);
+            return ExitUsage;
+        }
         return withTarget(options, [at, count](Job& job) { return dumpJob(job, at, count); });
     }
     if (name == "write") {
@@ -205,6 +248,9 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     app.fallthrough();  // the options below may follow the command too
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", "harnox " HARNOX_VERSION, "Print the program's name and version and exit");
+    app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+        return "harnox: " + CLI::FailureMessage::simple(failed, error);
+    });
 
     Arguments a;
     const std::string portHelp = std::string("Serial device to open instead of COM1 (") + serialDevicePath('1') + ")";
@@ -213,11 +259,14 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         ->excludes(port);
     app.add_option("--timeout", a.job.timeoutSeconds,
                    "Seconds the target may stay silent while a reply is due (default 5)")
-        ->check(CLI::PositiveNumber);
+        ->check(secondsGreaterThanZero);
     app.add_flag("--quiet", a.job.quiet, "No progress on standard error");
     app.add_option("--symbols", a.symbols,
                    "The program's ELF file: its labels and source lines where addresses are shown, "
                    "and symbols (NAME or NAME+OFFSET) as addresses");
+    app.add_option("--program-file", a.programFile,
+                   "The window's file for Program and Delete Program and program new, an S-record or ELF file "
+                   "(default ETHERNET.s19); harnox program takes its FILE instead");
     app.add_option("--watch", a.watches,
                    "NAME[:SIZE]: a symbol, NAME+OFFSET, an address or PP:AAAA whose SIZE bytes (1 to 256, "
                    "default 2) regs, step, next, until, halt, reset and the window show after every stop; "
@@ -300,6 +349,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     disasm->add_option("FILE", a.file, "The file to disassemble")->required();
     disasm->add_option("--base", a.base, "Address of a raw file's first byte, hexadecimal, or PP:AAAA in flash page PP");
 
+    listCommonOptions(app, disasm);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -308,6 +358,10 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     }
 
     const std::vector<CLI::App*> commands = app.get_subcommands();
+    if (!commands.empty() && !a.programFile.empty()) {
+        std::fprintf(stderr, "harnox: --program-file is the window's; harnox program takes its FILE\n");
+        return ExitUsage;
+    }
     if (commands.empty()) {
         // The window passes the toolkit's own options on; anything else is a
         // mistyped command or an unknown option.
@@ -327,6 +381,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         window.port = a.job.port;
         window.simulate = a.job.simulate;
         window.symbols = a.symbols;
+        window.programFile = a.programFile;
         if (!parseWindowWatches(a.watches, a.symbols, window.watches)) return ExitUsage;
         return OpenTheWindow;
     }

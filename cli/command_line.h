@@ -13,6 +13,7 @@ struct WindowRequest {
     std::string port; // empty: COM1
     bool simulate = false;
     std::string symbols; // the program's ELF file; empty: none
+    std::string programFile; // the file "Program" uses; empty: ETHERNET.s19
     std::vector<WatchedValue> watches; // --watch, for the watch strip
 };
 

@@ -8,6 +8,7 @@ class NoPaint final : public PaintContext {
 public:
     void setBackgroundColor(Rgb) override {}
     void textOut(int, int, const char*, int) override {}
+    int characterWidth() override { return 1; }
 };
 NoPaint noPaint;
 } // namespace

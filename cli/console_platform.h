@@ -22,6 +22,7 @@ public:
     int getItemText(DialogHandle, int, char* buffer, int size) override;
     void focusItem(DialogHandle, int) override {}
     void endDialog(DialogHandle, int) override {}
+    bool chooseFileToOpen(const char*, const char*, const FileType*, int, std::string&) override { return false; }
     void growClientArea(int) override {}
     void setWindowTitle(const char*) override {}
     uint64_t milliseconds() override;

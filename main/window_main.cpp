@@ -1,5 +1,6 @@
 // harnox-window: the window, on the serial device given by --port (COM1
-// without it) or on the simulated board, with the symbols of --symbols.
+// without it) or on the simulated board, with the symbols of --symbols and
+// the file of --program-file for "Program".
 // `harnox` hands over to it when no command is given; given one, it runs the
 // job as `harnox` does. On Windows this is harnox.exe itself.
 #include <cstdio>
@@ -16,8 +17,10 @@ int runWindow(int argc, char** argv, const WindowRequest& request)
 {
     installWindowPlatform(argc, argv, ExitUsage);
     const char* symbols = request.symbols.empty() ? nullptr : request.symbols.c_str();
+    const char* programFile = request.programFile.empty() ? nullptr : request.programFile.c_str();
     if (!request.simulate) {
-        return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str(), symbols, request.watches);
+        return harnoxEntry(request.port.empty() ? nullptr : request.port.c_str(), symbols, programFile,
+                           request.watches);
     }
 
     SimulatorProcess simulator;
@@ -26,7 +29,7 @@ int runWindow(int argc, char** argv, const WindowRequest& request)
         std::fprintf(stderr, "harnox: cannot start the simulated board: %s\n", error.c_str());
         return ExitUsage;
     }
-    const int status = harnoxEntry(simulator.devicePath.c_str(), symbols, request.watches);
+    const int status = harnoxEntry(simulator.devicePath.c_str(), symbols, programFile, request.watches);
     stopSimulator(simulator);
     return status;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/event_wait.h"
 
@@ -46,6 +47,8 @@ public:
     virtual ~PaintContext() = default;
     virtual void setBackgroundColor(Rgb color) = 0;
     virtual void textOut(int x, int y, const char* text, int length) = 0;
+    // The width in pixels of one character cell of the fixed-pitch font.
+    virtual int characterWidth() = 0;
 };
 
 // An open dialog, as its procedure sees it.
@@ -63,6 +66,13 @@ using DialogProcedure = std::function<bool(DialogHandle dialog, DialogEvent even
 
 constexpr int DialogOk = 1;
 constexpr int DialogCancel = 2;
+
+// A kind of file the file dialog offers: its name and its patterns,
+// separated by ";" ("*.s19;*.elf").
+struct FileType {
+    const char* name;
+    const char* patterns;
+};
 
 class Platform {
 public:
@@ -104,6 +114,13 @@ public:
     virtual int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) = 0;
     virtual void focusItem(DialogHandle dialog, int itemId) = 0;
     virtual void endDialog(DialogHandle dialog, int result) = 0;
+
+    // The system's dialog for choosing an existing file, modal over the main
+    // window: titled `caption`, showing `folder` and the files of `types`.
+    // True with the chosen file's full path in `path`; false when the user
+    // cancelled, `path` then left alone.
+    virtual bool chooseFileToOpen(const char* caption, const char* folder, const FileType* types, int typeCount,
+                                  std::string& path) = 0;
 
     // The main window's client area made `pixels` taller than the views need,
     // for the watch strip, before the window is shown.

@@ -34,12 +34,14 @@ constexpr DialogControl writeByteControls[] = {
     {ControlStatic, ControlKind::Text, "Address", 27, 18, 38, 14, 0},
     {ControlStatic, ControlKind::Text, "Value", 27, 38, 37, 16, 0},
 };
+// The text names the device tried when it is not COM1; it has room for a
+// device's path and more lines than it takes.
 constexpr DialogControl portErrorControls[] = {
     {ControlOk, ControlKind::DefaultButton, "OK", 74, 81, 50, 14, 0},
-    {ControlStatic, ControlKind::Text,
+    {ControlNoticeText, ControlKind::Text,
      "COM1 couldn't be opened. The program will be terminated. Please check that COM1 exists "
      "and is not in use by another program.",
-     45, 22, 114, 36, 0},
+     20, 14, 164, 58, 0},
 };
 constexpr DialogControl eraseErrorControls[] = {
     {ControlOk, ControlKind::DefaultButton, "OK", 41, 112, 50, 14, 0},

@@ -35,6 +35,7 @@ constexpr MenuItem flashItems[] = {
     {"Program", CommandProgram},
     {"Delete Parameter Block", CommandDeleteParameterBlock},
     {"Delete ALL FLASH", CommandDeleteAllFlash},
+    {"Program File...", CommandProgramFile},
 };
 constexpr MenuItem helpItems[] = {{"&Info...", CommandAbout}};
 

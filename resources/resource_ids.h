@@ -35,6 +35,8 @@ constexpr int CommandWriteByte = 32791;
 constexpr int CommandDeleteAndProgram = 32792;
 constexpr int CommandUploadMonitor = 32793;
 constexpr int CommandDeleteParameterBlock = 32794;
+// Commands of our own, numbered apart from the ones above.
+constexpr int CommandProgramFile = 32810;
 // The Debug menu's steps by the program's structure, after the items above.
 constexpr int CommandStepOver = 32820;
 constexpr int CommandRunTo = 32821;

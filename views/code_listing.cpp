@@ -11,7 +11,6 @@
 namespace {
 // Only instructions that end at offset 88 or before are listed.
 constexpr int ListingEnd = 90;
-constexpr int ListingX = 500;
 constexpr int FirstLineY = 20;
 constexpr int LineHeight = 16;
 // The listing ends after the first line painted below this.
@@ -69,7 +68,7 @@ void paintCodeListing(const Target& target, PaintContext& context, const SymbolT
     if (state.listingCount == 0) return;
     int y = FirstLineY;
     for (const std::string& line : listingLines(state, symbols)) {
-        context.textOut(ListingX, y, line.c_str(), static_cast<int>(line.size()));
+        context.textOut(ListingLeft, y, line.c_str(), static_cast<int>(line.size()));
         if (y > LastLineY) break;
         y += LineHeight;
     }

@@ -13,6 +13,9 @@ struct SymbolTable;
 struct Target;
 struct TargetState;
 
+// The listing's column, in client pixels.
+constexpr int ListingLeft = 500;
+
 void paintCodeListing(const Target& target, PaintContext& context);
 void paintCodeListing(const Target& target, PaintContext& context, const SymbolTable* symbols);
 

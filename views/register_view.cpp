@@ -1,10 +1,12 @@
 #include "views/register_view.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
 #include "decoder/hex_text.h"
 #include "link/target.h"
+#include "views/code_listing.h"
 #include "views/symbolic_names.h"
 
 namespace {
@@ -101,5 +103,8 @@ void paintRegisterView(const Target& target, PaintContext& context, const Symbol
                     static_cast<int>(std::strlen(target.pcDecoder.instructionText)));
     if (symbols == nullptr) return;
     const std::string place = placeLine(*symbols, programCounter(ts));
-    if (!place.empty()) context.textOut(ViewX, y + 20, place.c_str(), static_cast<int>(place.size()));
+    // A long source line is cut a cell before the listing's column.
+    const int room = (ListingLeft - ViewX) / context.characterWidth() - 1;
+    const int length = std::min(static_cast<int>(place.size()), room);
+    if (length > 0) context.textOut(ViewX, y + 20, place.c_str(), length);
 }

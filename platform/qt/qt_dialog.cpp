@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialog.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
@@ -9,6 +10,7 @@
 
 #include "platform/qt/qt_dialog_font.h"
 #include "platform/qt/qt_icons.h"
+#include "resources/resource_ids.h"
 
 namespace {
 // Dialog units to pixels, rounded as the dialog manager of old does.
@@ -23,6 +25,22 @@ QLabel* makeText(const char* text, Qt::Alignment alignment)
     label->setAlignment(alignment);
     return label;
 }
+
+// Dialog units around the caption's line in a notice's body.
+constexpr int CaptionMargin = 7;
+constexpr int CaptionTop = 6;
+constexpr int CaptionGap = 4;
+
+// A notice of buttons alone tells what it has to say in its caption only,
+// which a window manager may cut short.
+bool hasBody(const DialogTemplate& dialogTemplate)
+{
+    for (int i = 0; i < dialogTemplate.controlCount; ++i) {
+        const ControlKind kind = dialogTemplate.controls[i].kind;
+        if (kind != ControlKind::DefaultButton && kind != ControlKind::Button) return true;
+    }
+    return false;
+}
 } // namespace
 
 QtDialog::QtDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure,
@@ -32,8 +50,36 @@ QtDialog::QtDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedu
     setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
     setFont(dialogFont(dialogTemplate.fontName, dialogTemplate.fontSize));
     baseUnits_ = dialogBaseUnits(font());
-    setFixedSize(horizontalPixels(dialogTemplate.width, baseUnits_),
-                 verticalPixels(dialogTemplate.height, baseUnits_));
+    int width = horizontalPixels(dialogTemplate.width, baseUnits_);
+    int height = verticalPixels(dialogTemplate.height, baseUnits_);
+    // Such a notice shows its caption in its body as well, on one line above
+    // the buttons, the dialog widened for it and its buttons kept centred.
+    QPoint shift;
+    QLabel* caption = nullptr;
+    if (!hasBody(dialogTemplate)) {
+        caption = makeText(dialogTemplate.caption, Qt::AlignHCenter | Qt::AlignTop);
+        caption->setWordWrap(false);
+        caption->setParent(this);
+        const QFontMetrics metrics = caption->fontMetrics();
+        const int margin = horizontalPixels(CaptionMargin, baseUnits_);
+        const int wanted = metrics.horizontalAdvance(caption->text()) + 2 * margin;
+        if (wanted > width) {
+            shift.setX((wanted - width) / 2);
+            width = wanted;
+        }
+        const int top = verticalPixels(CaptionTop, baseUnits_);
+        caption->setGeometry(margin, top, width - 2 * margin, metrics.height());
+        int firstControlTop = height;
+        for (int i = 0; i < dialogTemplate.controlCount; ++i) {
+            firstControlTop = std::min(firstControlTop, verticalPixels(dialogTemplate.controls[i].y, baseUnits_));
+        }
+        const int below = top + metrics.height() + verticalPixels(CaptionGap, baseUnits_);
+        if (firstControlTop < below) {
+            shift.setY(below - firstControlTop);
+            height += shift.y();
+        }
+    }
+    setFixedSize(width, height);
     if (owner != nullptr) {
         move(owner->mapToGlobal(QPoint(horizontalPixels(dialogTemplate.x, baseUnits_),
                                        verticalPixels(dialogTemplate.y, baseUnits_))));
@@ -42,13 +88,14 @@ QtDialog::QtDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedu
         const DialogControl& control = dialogTemplate.controls[i];
         QWidget* widget = makeControl(control);
         widget->setParent(this);
-        widget->setGeometry(horizontalPixels(control.x, baseUnits_),
-                            verticalPixels(control.y, baseUnits_),
+        widget->setGeometry(horizontalPixels(control.x, baseUnits_) + shift.x(),
+                            verticalPixels(control.y, baseUnits_) + shift.y(),
                             horizontalPixels(control.width, baseUnits_),
                             verticalPixels(control.height, baseUnits_));
         if (control.kind == ControlKind::Icon) widget->resize(widget->sizeHint());
         controls_.push_back({control.id, widget});
     }
+    if (caption != nullptr) controls_.push_back({ControlStatic, caption});
 }
 
 QWidget* QtDialog::makeControl(const DialogControl& control)

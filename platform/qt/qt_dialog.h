@@ -1,6 +1,8 @@
 #pragma once
 // A modal dialog built from its template: the controls at their places in
-// dialog units, the default button, and the procedure that drives it.
+// dialog units, the default button, and the procedure that drives it. A
+// notice of buttons alone also shows its caption in its body, since window
+// managers cut captions short.
 
 #include <QDialog>
 #include <QPushButton>

@@ -21,3 +21,5 @@ void QtPaintContext::textOut(int x, int y, const char* text, int length)
     painter_.fillRect(x, y, metrics.horizontalAdvance(line), metrics.height(), background_);
     painter_.drawText(x, y + metrics.ascent(), line);
 }
+
+int QtPaintContext::characterWidth() { return painter_.fontMetrics().horizontalAdvance(QLatin1Char('0')); }

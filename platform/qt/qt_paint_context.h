@@ -13,6 +13,7 @@ public:
 
     void setBackgroundColor(Rgb color) override;
     void textOut(int x, int y, const char* text, int length) override;
+    int characterWidth() override;
 
 private:
     QPainter& painter_;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_paint_context.h"
 #include "platform/window_platform.h"
 #include "resources/dialogs.h"
@@ -151,6 +152,12 @@ void QtPlatform::focusItem(DialogHandle dialog, int itemId)
 }
 
 void QtPlatform::endDialog(DialogHandle dialog, int result) { dialogFromHandle(dialog)->end(result); }
+
+bool QtPlatform::chooseFileToOpen(const char* caption, const char* folder, const FileType* types, int typeCount,
+                                  std::string& path)
+{
+    return chooseFileToOpenWithQt(clientWidget(), caption, folder, types, typeCount, path);
+}
 
 void QtPlatform::setWindowTitle(const char* title)
 {

@@ -22,6 +22,13 @@ void Win32PaintContext::textOut(int x, int y, const char* text, int length)
     TextOutA(deviceContext_, x, y, text, length);
 }
 
+int Win32PaintContext::characterWidth()
+{
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(deviceContext_, &metrics);
+    return metrics.tmAveCharWidth;
+}
+
 HFONT fixedFont()
 {
     static const HFONT font =

@@ -12,6 +12,7 @@ public:
     explicit Win32PaintContext(HDC deviceContext);
     void setBackgroundColor(Rgb color) override;
     void textOut(int x, int y, const char* text, int length) override;
+    int characterWidth() override;
 
 private:
     HDC deviceContext_;

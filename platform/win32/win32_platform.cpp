@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/win32/win32_dialog.h"
+#include "platform/win32/win32_file_dialog.h"
 #include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_menu.h"
 #include "platform/win32/win32_paint_context.h"
@@ -207,6 +208,12 @@ int Win32Platform::getItemText(DialogHandle dialog, int itemId, char* buffer, in
 void Win32Platform::focusItem(DialogHandle dialog, int itemId) { SetFocus(GetDlgItem(dialog->window, itemId)); }
 
 void Win32Platform::endDialog(DialogHandle dialog, int result) { EndDialog(dialog->window, result); }
+
+bool Win32Platform::chooseFileToOpen(const char* caption, const char* folder, const FileType* types, int typeCount,
+                                     std::string& path)
+{
+    return chooseFileToOpenWithWin32(window_, caption, folder, types, typeCount, path);
+}
 
 void Win32Platform::setWindowTitle(const char* title)
 {

@@ -38,6 +38,8 @@ public:
     int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) override;
     void focusItem(DialogHandle dialog, int itemId) override;
     void endDialog(DialogHandle dialog, int result) override;
+    bool chooseFileToOpen(const char* caption, const char* folder, const FileType* types, int typeCount,
+                          std::string& path) override;
 
     void growClientArea(int pixels) override;
     void setWindowTitle(const char* title) override;

@@ -79,13 +79,18 @@ TEST_F(MainLoop, CommandsWaitForTheWakeUpAfterReset)
     EXPECT_EQ(sent(), "A9");
 }
 
-TEST(Entry, MissingPortShowsTheNoticeOverTheWindowAndEndsWithZero)
+// The notice names the device tried, and the window ends as the command
+// line does for a port that cannot be used.
+TEST(Entry, MissingPortShowsTheNoticeOverTheWindowAndEndsWithTwo)
 {
     ScriptedPlatform platform;
-    EXPECT_EQ(harnoxEntry("/dev/harnox-no-such-port"), 0);
+    EXPECT_EQ(harnoxEntry("/dev/harnox-no-such-port"), 2);
     EXPECT_TRUE(platform.windowShown);
     ASSERT_EQ(platform.dialogs.size(), 1u);
     EXPECT_EQ(platform.dialogs[0].id, DialogPortError);
+    EXPECT_EQ(platform.dialogs[0].shown[ControlNoticeText],
+              "/dev/harnox-no-such-port couldn't be opened. The program will be terminated. Please check that "
+              "/dev/harnox-no-such-port exists and is not in use by another program.");
     EXPECT_EQ(platform.title, "Harnox");
     EXPECT_EQ(platform.className, "HARNOX");
 }

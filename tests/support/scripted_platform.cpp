@@ -16,6 +16,7 @@ public:
     {
         owner_.paintings.back().push_back({x, y, std::string(text, static_cast<size_t>(length)), background_});
     }
+    int characterWidth() override { return CharacterWidth; }
     void start() { background_ = White; }
 
 private:
@@ -75,7 +76,7 @@ int ScriptedPlatform::runDialog(int dialogId, DialogProcedure procedure, const c
 {
     DialogWindow window{parameter, {}, 0, false, 0};
     procedure(&window, DialogEvent::Init, 0);
-    DialogRecord record{dialogId, window.items, window.focusedItem, 0};
+    DialogRecord record{dialogId, window.items, window.focusedItem, 0, title};
 
     DialogAnswer answer;
     if (!answers.empty()) {
@@ -115,6 +116,20 @@ void ScriptedPlatform::endDialog(DialogHandle dialog, int result)
 {
     dialog->ended = true;
     dialog->result = result;
+}
+
+bool ScriptedPlatform::chooseFileToOpen(const char* caption, const char* folder, const FileType* types, int typeCount,
+                                        std::string& path)
+{
+    fileDialogs.push_back({caption, folder, {types, types + typeCount}});
+    std::string answer;
+    if (!fileAnswers.empty()) {
+        answer = fileAnswers.front();
+        fileAnswers.pop_front();
+    }
+    if (answer.empty()) return false;
+    path = answer;
+    return true;
 }
 
 void ScriptedPlatform::setWindowTitle(const char* text)

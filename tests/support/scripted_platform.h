@@ -35,6 +35,14 @@ struct DialogRecord {
     std::map<int, std::string> shown; // item texts after Init
     int focusedItem;
     int result;
+    std::string title; // the main window's title while it was open
+};
+
+// A file dialog the core opened, as it was asked for.
+struct FileDialogRecord {
+    std::string caption;
+    std::string folder;
+    std::vector<FileType> types;
 };
 
 class ScriptedPlatform final : public Platform {
@@ -45,11 +53,17 @@ public:
     // Test side.
     void queue(Message message) { messages.push_back(message); }
     void answerNextDialog(DialogAnswer answer) { answers.push_back(std::move(answer)); }
+    // The next file dialog chooses `path`; "" cancels it, as does one without an answer.
+    void answerNextFileDialog(std::string path) { fileAnswers.push_back(std::move(path)); }
 
     std::deque<Message> messages;
     std::deque<DialogAnswer> answers;
     std::vector<DialogRecord> dialogs;
+    std::deque<std::string> fileAnswers;
+    std::vector<FileDialogRecord> fileDialogs;
     std::vector<std::vector<PaintedText>> paintings; // one list per repaint
+    // The width of a character cell the paint context tells; text is never measured.
+    static constexpr int CharacterWidth = 8;
     std::vector<std::string> titles; // every title the window was given after its first
     std::vector<WaitRecord> waits;   // every wait asked for; none of them blocks
     uint64_t clock = 0;
@@ -80,6 +94,8 @@ public:
     int getItemText(DialogHandle dialog, int itemId, char* buffer, int size) override;
     void focusItem(DialogHandle dialog, int itemId) override;
     void endDialog(DialogHandle dialog, int result) override;
+    bool chooseFileToOpen(const char* caption, const char* folder, const FileType* types, int typeCount,
+                          std::string& path) override;
     void growClientArea(int pixels) override { clientAreaGrowth += pixels; }
     void setWindowTitle(const char* text) override;
     uint64_t milliseconds() override { return clock; }

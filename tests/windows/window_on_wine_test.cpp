@@ -70,12 +70,13 @@ TEST(WindowOnWine, FramesOfTheMenuTheDialogsAndTheKeys)
     EXPECT_EQ(hexString(monitor.receiveAll(300)), ""); // nothing is sent at exit
 }
 
-// The notice, then the end with status 0, for a port that cannot be opened.
+// The notice, then the end with status 2, as the command line's for a port
+// that cannot be opened.
 void expectPortRefused(WineWindow& window, const std::string& reason)
 {
     ASSERT_TRUE(waitForWindowNamed("Error opening COM1"));
     window.keys({"Return"});
-    EXPECT_EQ(window.waitForExit(), 0);
+    EXPECT_EQ(window.waitForExit(), 2);
     EXPECT_NE(window.errorOutput().find(reason), std::string::npos) << window.errorOutput();
 }
 
