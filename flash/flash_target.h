@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string>
 
 #include "flash/flash_image.h"
 #include "flash/flash_progress.h"
@@ -28,9 +27,6 @@ struct FlashTarget : Target {
     // The file the FLASH menu programs and the file the upload replaces, in
     // the current directory unless a front end names others.
     const char* programFileName = "ETHERNET.s19";
-    // Holds the program file a front end names at run time (the window's
-    // "Program File..."), for programFileName to point at.
-    std::string chosenProgramFile;
     // Holds the program file a front end names at run time (the window's
     // "Program File..."), for programFileName to point at.
     std::string chosenProgramFile;

@@ -35,13 +35,13 @@ constexpr int CommandWriteByte = 32791;
 constexpr int CommandDeleteAndProgram = 32792;
 constexpr int CommandUploadMonitor = 32793;
 constexpr int CommandDeleteParameterBlock = 32794;
-// Commands of our own, numbered apart from the ones above.
-constexpr int CommandProgramFile = 32810;
 // The Debug menu's steps by the program's structure, after the items above.
 constexpr int CommandStepOver = 32820;
 constexpr int CommandRunTo = 32821;
 constexpr int CommandStepLine = 32822;
 constexpr int CommandStepOverLine = 32823;
+// Commands of our own, numbered apart from the ones above.
+constexpr int CommandProgramFile = 32810;
 
 // Dialogs
 constexpr int DialogAbout = 103;
