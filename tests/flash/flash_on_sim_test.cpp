@@ -1,12 +1,17 @@
 // Erasing, programming and the upload end to end, against the simulated
-// board harnox-sim in place of the scripted monitor.
+// board harnox-sim in place of the scripted monitor; a banked image's bytes
+// read back page by page through the page register.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <poll.h>
 #include <unistd.h>
 
+#include "flash/flash_commands.h"
+#include "flash/program_file.h"
 #include "link/serial_link.h"
 #include "resources/resource_ids.h"
 #include "sim/monitor_code.h"
@@ -56,6 +61,22 @@ protected:
         writeFile("data.bin", data);
         EXPECT_EQ(runCommand("m68hc11-objcopy -I binary -O srec --change-addresses 0xC000 data.bin ETHERNET.s19"), 0);
         return data;
+    }
+
+    // The board's bytes at `address` with `page` in the page register, read
+    // as the window reads them: "Set Memory Bank", then "Display Memory".
+    std::string boardBytes(uint8_t page, uint16_t address, size_t count)
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02X", page);
+        platform_.answerNextDialog({{{ControlAddressEdit, text}}, DialogOk});
+        command(CommandSetMemoryBank);
+        runToIdle();
+        std::snprintf(text, sizeof text, "%04X", address);
+        platform_.answerNextDialog({{{ControlAddressEdit, text}}, DialogOk});
+        command(CommandDisplayMemory);
+        runToIdle();
+        return std::string(ts_.dumpBytes, ts_.dumpBytes + std::min<size_t>(count, ts_.dumpCount));
     }
 
     std::unique_ptr<SimProcess> board_;
@@ -109,5 +130,45 @@ TEST_F(FlashOnSim, UploadMonitorCopiesTheMonitorsMemory)
     writeMonitorCode(monitor);
     EXPECT_TRUE(readFile("Monitor.bin") == std::string(monitor, monitor + MonitorCodeSize));
     EXPECT_TRUE(platform_.dialogs.empty());
+}
+
+// 16 bytes for the page of index `p`.
+std::string pageBytes(int p)
+{
+    std::string bytes;
+    for (int k = 0; k < 16; ++k) bytes += static_cast<char>(0x40 + 16 * p + k);
+    return bytes;
+}
+
+// A banked image, the parameter block's page too: each page's bytes land in it.
+TEST_F(FlashOnSim, EachPageOfABankedImageLandsInItsPage)
+{
+    connect({});
+    // Each page's bytes at offset 8000 + 0x100 x its index, banked S2 by srec_cat.
+    const uint8_t pages[] = {0x3C, 0x3D, 0x3E, 0x3F};
+    std::string command = "srec_cat";
+    for (int p = 0; p < 4; ++p) {
+        const std::string name = "page" + std::to_string(p) + ".bin";
+        writeFile(name.c_str(), pageBytes(p));
+        char offset[16];
+        std::snprintf(offset, sizeof offset, "0x%02X%04X", pages[p], 0x8000 + 0x100 * p);
+        command += " " + name + " -binary -offset " + offset;
+    }
+    ASSERT_EQ(runCommand(command + " -o pages.s19 -motorola -address-length=3"), 0);
+
+    target_.parameterBlock = true;
+    ProgramFileError error;
+    ASSERT_TRUE(loadProgramFile("pages.s19", target_.flashImage, error, true));
+    eraseAndProgramImage(target_);
+    runToIdle();
+    EXPECT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});
+    for (int p = 0; p < 4; ++p) {
+        const auto offset = static_cast<uint16_t>(0x8000 + 0x100 * p);
+        EXPECT_EQ(boardBytes(pages[p], offset, 16), pageBytes(p)) << std::hex << int{pages[p]};
+        EXPECT_EQ(boardBytes(pages[p], offset + 16, 1), "\xFF") << std::hex << int{pages[p]};
+    }
+    // 3E:8200 is 4200 and 3F:8300 is C300, whatever the window shows.
+    EXPECT_EQ(boardBytes(0x3C, 0x4200, 1), "\x60");
+    EXPECT_EQ(boardBytes(0x3C, 0xC300, 1), "\x70");
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "link/frames.h"
 #include "resources/resource_ids.h"
 #include "tests/flash/flash_fixture.h"
+#include "tests/support/cpu12_program.h"
 #include "tests/support/srecord_text.h"
 
 namespace {
@@ -215,9 +216,76 @@ TEST_F(SRecordPages, RefusedWithTheLineAndTheAddress)
     }
 }
 
+// Code in page 3E by its 16-bit address, a routine in page 3C and the
+// parameters in page 3D, both loaded at banked addresses.
+const char* const BankedSource = R"(        .sect   .text
+entry:  rts
+        .section .bank3c, "ax"
+far:    rts
+        .section .params, "a"
+        .byte   0x5A, 0xA5
+)";
+const char* const BankedScript = R"(MEMORY
+{
+  page3e (rx) : ORIGIN = 0x4000, LENGTH = 0x4000
+  window (rx) : ORIGIN = 0x8000, LENGTH = 0x4000
+  bank3c (rx) : ORIGIN = 0x3C8000, LENGTH = 0x4000
+  bank3d (r)  : ORIGIN = 0x3D8000, LENGTH = 0x4000
+}
+SECTIONS
+{
+  .text : { *(.text) } > page3e
+  .bank3c 0x8000 : { *(.bank3c) } > window AT> bank3c
+  .params 0x8000 : { *(.params) } > window AT> bank3d
+}
+)";
+
+TEST_F(SRecordPages, AnElfFilesBankedSectionsAreWhatObjcopyWritesOfThem)
+{
+    Cpu12Program program({{"banked.s", BankedSource}}, BankedScript);
+    ASSERT_TRUE(program.built()) << program.log();
+    const std::filesystem::path records = program.folder() / "program.s19";
+    ASSERT_EQ(runCommand("m68hc11-objcopy -O srec " + quoted(program.elf()) + " " + quoted(records)), 0);
+    auto fromRecords = std::make_unique<FlashImage>();
+    SRecordError recordError;
+    ASSERT_TRUE(loadSRecords(records.c_str(), *fromRecords, recordError)) << "line " << recordError.line;
+    ProgramFileError error;
+    ASSERT_TRUE(loadProgramFile(program.elf().c_str(), target_.flashImage, error, true));
+    int differences = 0;
+    for (int32_t cell = 0; cell < ImageCellCount; ++cell) {
+        differences += target_.flashImage.cells[cell] != fromRecords->cells[cell];
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(target_.flashImage.cells[0x8000], PresentCell | 0x3D); // rts, loaded at 3C:8000
+    EXPECT_EQ(target_.flashImage.cells[cellOfPageOffset(ParameterBlockPage, 0x8001)], PresentCell | 0xA5);
+
+    EXPECT_FALSE(loadProgramFile(program.elf().c_str(), target_.flashImage, error));
+    char text[300];
+    describeProgramFileError("program.elf", error, text, sizeof text);
+    EXPECT_STREQ(text, "program.elf: a section at 3D8000 writes into page 3D, the parameter block.");
+}
+
+TEST_F(SRecordPages, TheWindowProgramsBankedAndLinearFilesPageByPage)
+{
+    for (const std::string& contents : {s2(0x3C8000, {1, 2}) + s2(0x3E9000, {3}) + s2(0x3FBFFF, {4}),
+                                       s3(0xF0000, {1, 2}) + s3(0xF9000, {3}) + s3(0xFFFFF, {4})}) {
+        writeFile("ETHERNET.s19", contents);
+        command(CommandProgram);
+        std::vector<std::string> heads;
+        while (ts_.replyState == ReplyState::Programming && heads.size() < 20) {
+            heads.push_back(sent().substr(0, 11));
+            reply(Done);
+        }
+        EXPECT_EQ(heads, (std::vector<std::string>{"A2 00 30 3E", "A8 50 00 00", "A2 00 30 3C", "A8 80 00 01",
+                                                   "A2 00 30 3F", "A8 FF FF 00"}))
+            << contents;
+        EXPECT_EQ(dialogIds().back(), DialogDownloadDone);
+    }
+}
+
 TEST_F(SRecordPages, S7AndS8EndTheFile)
 {
-    for (const std::string end : {"S70500000000FA\r\n", "S804000000FB\r\n"}) {
+    for (const char* end : {"S70500000000FA\r\n", "S804000000FB\r\n"}) {
         writeFile("x.s19", s2(0x3C8000, {0x42}) + end + "not a record\r\n");
         SRecordError error;
         ASSERT_TRUE(loadSRecords("x.s19", target_.flashImage, error)) << end;
