@@ -1,18 +1,37 @@
-// Reset, the run loop and the step: one fetch, one count and one table
-// dispatch per instruction.
+// Reset, the run loop and the step: one fetch, one count and one switch
+// per instruction, with the instructions inlined into it and the registers
+// in a copy of the CPU's own, so that they stay in machine registers.
 
 #include "sim/cpu12.h"
 
-#include "sim/cpu12_bus.h"
-#include "sim/cpu12_instructions.h"
+#include "sim/cpu12_page1.h"
 
 namespace {
 
-Cpu12Event execute(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event execute(Cpu12& cpu, Cpu12& visible, Cpu12Bus& bus)
 {
     uint8_t op = fetch8(cpu, bus);
     countCycles(cpu, bus, cpu12Page1Timing[op]);
-    return cpu12Page1[op](cpu, bus);
+    visible.cycles = cpu.cycles;
+    return page1::executePage1(op, cpu, visible, bus);
+}
+
+// Runs instructions from `visible`'s registers until the cycle limit, the
+// breakpoint or an event; the registers go back to `visible` at the end.
+inline Cpu12Event runInstructions(Cpu12& visible, Cpu12Bus& bus)
+{
+    Cpu12 cpu;
+    copyRegisters(visible, cpu);
+    Cpu12Event event = Cpu12Event::None;
+    while (event == Cpu12Event::None && cpu.cycles < visible.runUntil) {
+        if (cpu.pc == visible.breakpoint) {
+            event = Cpu12Event::Breakpoint;
+            break;
+        }
+        event = execute(cpu, visible, bus);
+    }
+    copyRegisters(cpu, visible);
+    return event;
 }
 
 } // namespace
@@ -28,26 +47,22 @@ void cpu12Reset(Cpu12& cpu, Cpu12Bus& bus)
     cpu.pc = read16(bus, ResetVector);
 }
 
-Cpu12Event cpu12Run(Cpu12& cpu, Cpu12Bus& bus)
+// Pending interrupts, WAI and STOP are looked at before each run of
+// instructions; an instruction that may change them ends its run.
+[[gnu::flatten]] Cpu12Event cpu12Run(Cpu12& cpu, Cpu12Bus& bus)
 {
     for (;;) {
         if (interruptUnmasked(cpu))
             enterInterrupt(cpu, bus);
-        if (cpu.waiting || cpu.stopped || cpu.cycles >= cpu.runUntil)
+        if (cpu.waiting || cpu.stopped)
             return Cpu12Event::None;
-        do {
-            if (cpu.pc == cpu.breakpoint)
-                return Cpu12Event::Breakpoint;
-            Cpu12Event event = execute(cpu, bus);
-            if (event != Cpu12Event::None)
-                return event;
-            if (cpu.waiting || cpu.stopped)
-                return Cpu12Event::None;
-        } while (cpu.cycles < cpu.runUntil && !interruptUnmasked(cpu));
+        Cpu12Event event = runInstructions(cpu, bus);
+        if (event != Recheck)
+            return event;
     }
 }
 
-Cpu12Event cpu12Step(Cpu12& cpu, Cpu12Bus& bus)
+[[gnu::flatten]] Cpu12Event cpu12Step(Cpu12& cpu, Cpu12Bus& bus)
 {
     if (interruptUnmasked(cpu)) {
         enterInterrupt(cpu, bus);
@@ -55,5 +70,9 @@ Cpu12Event cpu12Step(Cpu12& cpu, Cpu12Bus& bus)
     }
     if (cpu.stopped || cpu.waiting)
         return Cpu12Event::None;
-    return execute(cpu, bus);
+    Cpu12 running;
+    copyRegisters(cpu, running);
+    Cpu12Event event = execute(running, cpu, bus);
+    copyRegisters(running, cpu);
+    return event == Recheck ? Cpu12Event::None : event;
 }

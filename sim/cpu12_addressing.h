@@ -6,15 +6,35 @@
 
 enum class Mode : uint8_t { Immediate, Direct, Extended, Indexed };
 
-// Index registers by the postbyte's rr field.
-constexpr uint16_t Cpu12::* IndexRegisters[4] = {&Cpu12::x, &Cpu12::y, &Cpu12::sp, &Cpu12::pc};
+// Index registers by the postbyte's rr field: X, Y, SP, PC. By value, not
+// by member pointer, so that the run loop can keep the registers in its own
+// (machine) registers.
+inline uint16_t indexRegister(const Cpu12& cpu, unsigned rr)
+{
+    switch (rr) {
+    case 0: return cpu.x;
+    case 1: return cpu.y;
+    case 2: return cpu.sp;
+    default: return cpu.pc;
+    }
+}
+
+inline void setIndexRegister(Cpu12& cpu, unsigned rr, uint16_t value)
+{
+    switch (rr) {
+    case 0: cpu.x = value; break;
+    case 1: cpu.y = value; break;
+    case 2: cpu.sp = value; break;
+    default: cpu.pc = value; break;
+    }
+}
 
 // PC as a base is the address of the next instruction: the PC after the
 // postbyte and its extension, plus `pcBias`, the bytes of the instruction
 // that still follow (move instructions pass the offsets the CPU uses).
 inline uint16_t indexBase(const Cpu12& cpu, unsigned rr, int pcBias)
 {
-    return rr == 3 ? uint16_t(cpu.pc + pcBias) : cpu.*IndexRegisters[rr];
+    return rr == 3 ? uint16_t(cpu.pc + pcBias) : indexRegister(cpu, rr);
 }
 
 // Decodes the postbyte at PC and its extension bytes. Returns the effective
@@ -27,11 +47,11 @@ inline uint16_t indexedLocation(Cpu12& cpu, Cpu12Bus& bus, int pcBias, bool& ind
     if (!(xb & 0x20)) // rr0nnnnn: 5-bit signed offset
         return uint16_t(indexBase(cpu, xb >> 6, pcBias) + (xb & 0x0F) - (xb & 0x10));
     if ((xb & 0xE0) != 0xE0) { // rr1pnnnn: pre or post, by 1 to 8 either way
-        uint16_t& r = cpu.*IndexRegisters[xb >> 6];
         int step = (xb & 0x08) ? (xb & 0x0F) - 16 : (xb & 0x0F) + 1;
-        uint16_t before = r;
-        r = uint16_t(r + step);
-        return (xb & 0x10) ? before : r;
+        uint16_t before = indexRegister(cpu, xb >> 6);
+        uint16_t after = uint16_t(before + step);
+        setIndexRegister(cpu, xb >> 6, after);
+        return (xb & 0x10) ? before : after;
     }
     int offset = 0;
     switch (xb & 7) { // 111rr0zs: 9 or 16-bit offsets; 111rr1aa: accumulator offsets

@@ -7,13 +7,15 @@
 inline uint8_t read8(Cpu12Bus& bus, uint16_t address)
 {
     const uint8_t* block = bus.readBlocks[address >> 8];
-    return block ? block[address & 0xFF] : bus.readSlow(bus.context, address);
+    if (block) [[likely]]
+        return block[address & 0xFF];
+    return bus.readSlow(bus.context, address);
 }
 
 inline void write8(Cpu12Bus& bus, uint16_t address, uint8_t value)
 {
     uint8_t* block = bus.writeBlocks[address >> 8];
-    if (block)
+    if (block) [[likely]]
         block[address & 0xFF] = value;
     else
         bus.writeSlow(bus.context, address, value);
@@ -22,7 +24,7 @@ inline void write8(Cpu12Bus& bus, uint16_t address, uint8_t value)
 inline uint16_t read16(Cpu12Bus& bus, uint16_t address)
 {
     const uint8_t* block = bus.readBlocks[address >> 8];
-    if (block && (address & 0xFF) != 0xFF)
+    if (block && (address & 0xFF) != 0xFF) [[likely]]
         return uint16_t(block[address & 0xFF] << 8 | block[(address & 0xFF) + 1]);
     return uint16_t(read8(bus, address) << 8 | read8(bus, uint16_t(address + 1)));
 }

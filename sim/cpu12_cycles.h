@@ -24,8 +24,10 @@ enum class IndexedTiming : uint8_t {
     Count,
 };
 
+// An opcode's count is `cycles` plus its row's count for the postbyte; the
+// row None counts nothing and an indexed opcode's `cycles` is zero.
 struct Cpu12Timing {
-    uint8_t cycles; // unless indexed; a branch or loop primitive not taken
+    uint8_t cycles; // a branch or loop primitive not taken
     IndexedTiming indexed;
 };
 

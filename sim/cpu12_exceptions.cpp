@@ -77,7 +77,7 @@ Cpu12Event waitForInterrupt(Cpu12& cpu, Cpu12Bus& bus)
 {
     stackRegisters(cpu, bus);
     cpu.waiting = true;
-    return Cpu12Event::None;
+    return Recheck;
 }
 
 // With S set STOP is disabled and does nothing.
@@ -87,7 +87,7 @@ Cpu12Event stop(Cpu12& cpu, Cpu12Bus& bus)
         return Cpu12Event::None;
     stackRegisters(cpu, bus);
     cpu.stopped = true;
-    return Cpu12Event::None;
+    return Recheck;
 }
 
 Cpu12Event background(Cpu12&, Cpu12Bus&)

@@ -1,6 +1,6 @@
 #pragma once
-// The two opcode maps as tables of handlers, and the handlers that live in
-// their own files. A handler is entered with PC past the opcode byte(s).
+// The instruction handlers compiled apart from the run loop, and how the
+// run loop calls them. A handler is entered with PC past the opcode byte(s).
 
 #include "sim/cpu12.h"
 #include "sim/cpu12_bus.h"
@@ -10,22 +10,53 @@
 
 using Cpu12Handler = Cpu12Event (*)(Cpu12& cpu, Cpu12Bus& bus);
 
-extern const std::array<Cpu12Handler, 256> cpu12Page1;
-extern const std::array<Cpu12Handler, 256> cpu12Page2;
+
+// What a handler returns, besides the events cpu12Run reports, when the
+// run loop must look again at what it checks only between runs of
+// instructions: a pending interrupt the instruction may have unmasked (it
+// may have cleared I), or a CPU that now waits or stops.
+constexpr Cpu12Event Recheck = static_cast<Cpu12Event>(0xFF);
 
 // Adds an opcode's count to the cycles, PC past the opcode: on the postbyte
-// of an indexed one, which is read for its form.
+// of an indexed one, which is read for its form (the row of the others
+// counts nothing, whatever the byte).
 inline void countCycles(Cpu12& cpu, Cpu12Bus& bus, const Cpu12Timing& timing)
 {
-    cpu.cycles += timing.indexed == IndexedTiming::None
-                      ? timing.cycles
-                      : cpu12IndexedCycles[uint8_t(timing.indexed)][read8(bus, cpu.pc)];
+    cpu.cycles += timing.cycles + cpu12IndexedCycles[uint8_t(timing.indexed)][read8(bus, cpu.pc)];
 }
 
 // A pending interrupt that I does not mask.
 inline bool interruptUnmasked(const Cpu12& cpu)
 {
     return cpu.interruptVector != 0 && !(cpu.ccr & CcrI);
+}
+
+// While it runs, the run loop keeps the registers and the cycles in a copy
+// of its own, `cpu`, apart from the CPU the board sees, `visible`, whose
+// `cycles` it keeps up to date for the board's slow callbacks and whose
+// `runUntil` and `interruptVector` the callbacks change. WAI and STOP, which
+// run on `visible`, set its `waiting` and `stopped`, and TFR and EXG keep
+// the temporaries there; the copy has no use for them.
+inline void copyRegisters(const Cpu12& from, Cpu12& to)
+{
+    to.pc = from.pc;
+    to.sp = from.sp;
+    to.x = from.x;
+    to.y = from.y;
+    to.a = from.a;
+    to.b = from.b;
+    to.ccr = from.ccr;
+    to.cycles = from.cycles;
+}
+
+// A handler compiled apart, run on the visible CPU.
+template <Cpu12Handler H>
+inline Cpu12Event outside(Cpu12& cpu, Cpu12& visible, Cpu12Bus& bus)
+{
+    copyRegisters(cpu, visible);
+    Cpu12Event event = H(visible, bus);
+    copyRegisters(visible, cpu);
+    return event;
 }
 
 // Takes the pending interrupt: the frame stacked (unless a WAI stacked it),
@@ -39,10 +70,6 @@ Cpu12Event returnFromInterrupt(Cpu12& cpu, Cpu12Bus& bus);
 Cpu12Event waitForInterrupt(Cpu12& cpu, Cpu12Bus& bus);
 Cpu12Event stop(Cpu12& cpu, Cpu12Bus& bus);
 Cpu12Event background(Cpu12& cpu, Cpu12Bus& bus);
-
-// TFR, EXG and SEX by the register postbyte; the loop primitives.
-Cpu12Event transferOrExchange(Cpu12& cpu, Cpu12Bus& bus);
-Cpu12Event loopPrimitive(Cpu12& cpu, Cpu12Bus& bus);
 
 // Multiplies, divides, multiply-and-accumulate, decimal adjust, tables.
 Cpu12Event mul(Cpu12& cpu, Cpu12Bus& bus);

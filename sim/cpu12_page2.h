@@ -1,17 +1,19 @@
-// The page-2 opcode map (after the 0x18 prefix) and the instructions found
-// only there: the moves and the MIN and MAX family. Every opcode the map
-// leaves undefined traps.
+#pragma once
+// The page-2 opcode map (after the 0x18 prefix), one instruction per case,
+// and the instructions found only there: the moves and the MIN and MAX
+// family. Every opcode the map leaves undefined traps. Inlined into the run
+// loop.
 
 #include "sim/cpu12_operations.h"
 
-namespace {
+namespace page2 {
 
 using A = RegA;
 using B = RegB;
 using D = RegD;
 
 template <class W>
-void moveWidth(Cpu12Bus& bus, uint16_t from, uint16_t to)
+inline void moveWidth(Cpu12Bus& bus, uint16_t from, uint16_t to)
 {
     writeWidth<W>(bus, to, readWidth<W>(bus, from));
 }
@@ -23,7 +25,7 @@ void moveWidth(Cpu12Bus& bus, uint16_t from, uint16_t to)
 // next instruction takes +1 (MOVB IMM-IDX), +2 (the other two -IDX forms) or
 // -2 (IDX-EXT). In IDX-IDX both operands count from the next instruction.
 template <class W>
-Cpu12Event moveImmediateIndexed(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event moveImmediateIndexed(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t to = indexedAddress(cpu, bus, 0);
     writeWidth<W>(bus, to, fetchWidth<W>(cpu, bus));
@@ -31,7 +33,7 @@ Cpu12Event moveImmediateIndexed(Cpu12& cpu, Cpu12Bus& bus)
 }
 
 template <class W>
-Cpu12Event moveExtendedIndexed(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event moveExtendedIndexed(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t to = indexedAddress(cpu, bus, 0);
     moveWidth<W>(bus, fetch16(cpu, bus), to);
@@ -39,7 +41,7 @@ Cpu12Event moveExtendedIndexed(Cpu12& cpu, Cpu12Bus& bus)
 }
 
 template <class W>
-Cpu12Event moveIndexedIndexed(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event moveIndexedIndexed(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t from = indexedAddress(cpu, bus, 1);
     uint16_t to = indexedAddress(cpu, bus, 0);
@@ -48,7 +50,7 @@ Cpu12Event moveIndexedIndexed(Cpu12& cpu, Cpu12Bus& bus)
 }
 
 template <class W>
-Cpu12Event moveImmediateExtended(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event moveImmediateExtended(Cpu12& cpu, Cpu12Bus& bus)
 {
     W value = fetchWidth<W>(cpu, bus);
     writeWidth<W>(bus, fetch16(cpu, bus), value);
@@ -56,7 +58,7 @@ Cpu12Event moveImmediateExtended(Cpu12& cpu, Cpu12Bus& bus)
 }
 
 template <class W>
-Cpu12Event moveExtendedExtended(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event moveExtendedExtended(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t from = fetch16(cpu, bus);
     moveWidth<W>(bus, from, fetch16(cpu, bus));
@@ -64,7 +66,7 @@ Cpu12Event moveExtendedExtended(Cpu12& cpu, Cpu12Bus& bus)
 }
 
 template <class W>
-Cpu12Event moveIndexedExtended(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event moveIndexedExtended(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t from = indexedAddress(cpu, bus, 4);
     moveWidth<W>(bus, from, fetch16(cpu, bus));
@@ -74,7 +76,7 @@ Cpu12Event moveIndexedExtended(Cpu12& cpu, Cpu12Bus& bus)
 // MINA, MAXA, MINM, MAXM: the flags of A minus M; the smaller or larger
 // value goes to A or to memory.
 template <bool Max, bool ToMemory>
-Cpu12Event minMax8(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event minMax8(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = indexedAddress(cpu, bus);
     uint8_t m = read8(bus, address);
@@ -89,7 +91,7 @@ Cpu12Event minMax8(Cpu12& cpu, Cpu12Bus& bus)
 
 // EMIND, EMAXD, EMINM, EMAXM: the same with D and a word.
 template <bool Max, bool ToMemory>
-Cpu12Event minMax16(Cpu12& cpu, Cpu12Bus& bus)
+inline Cpu12Event minMax16(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = indexedAddress(cpu, bus);
     uint16_t m = read16(bus, address);
@@ -103,40 +105,69 @@ Cpu12Event minMax16(Cpu12& cpu, Cpu12Bus& bus)
     return Cpu12Event::None;
 }
 
-constexpr std::array<Cpu12Handler, 256> page2Map()
+// The page-2 map, PC past the prefix: fetches the opcode, counts its cycles
+// and runs it.
+inline Cpu12Event executePage2(Cpu12& cpu, Cpu12& visible, Cpu12Bus& bus)
 {
-    constexpr Cpu12Handler defined[0x40] = {
-        // 0x00
-        moveImmediateIndexed<uint16_t>, moveExtendedIndexed<uint16_t>,
-        moveIndexedIndexed<uint16_t>, moveImmediateExtended<uint16_t>,
-        moveExtendedExtended<uint16_t>, moveIndexedExtended<uint16_t>,
-        registers8<addOp, A, B>, daa,
-        moveImmediateIndexed<uint8_t>, moveExtendedIndexed<uint8_t>,
-        moveIndexedIndexed<uint8_t>, moveImmediateExtended<uint8_t>,
-        moveExtendedExtended<uint8_t>, moveIndexedExtended<uint8_t>,
-        registers8<loadOp, B, A>, registers8<loadOp, A, B>,
-        // 0x10
-        idiv, fdiv, emacs, emuls,
-        edivs, idivs, registers8<subOp, A, B>, registers8<cmpOp, A, B>,
-        minMax8<true, false>, minMax8<false, false>, minMax16<true, false>, minMax16<false, false>,
-        minMax8<true, true>, minMax8<false, true>, minMax16<true, true>, minMax16<false, true>,
-        // 0x20
-        longBranch<0x0>, longBranch<0x1>, longBranch<0x2>, longBranch<0x3>,
-        longBranch<0x4>, longBranch<0x5>, longBranch<0x6>, longBranch<0x7>,
-        longBranch<0x8>, longBranch<0x9>, longBranch<0xA>, longBranch<0xB>,
-        longBranch<0xC>, longBranch<0xD>, longBranch<0xE>, longBranch<0xF>,
-        // 0x30
-        trap, trap, trap, trap,
-        trap, trap, trap, trap,
-        trap, trap, rev, revw,
-        wav, tbl, stop, etbl,
-    };
-    std::array<Cpu12Handler, 256> map{};
-    for (int op = 0; op < 256; ++op)
-        map[op] = op < 0x40 ? defined[op] : trap;
-    return map;
+    uint8_t op = fetch8(cpu, bus);
+    countCycles(cpu, bus, cpu12Page2Timing[op]);
+    switch (op) {
+    case 0x00: return moveImmediateIndexed<uint16_t>(cpu, bus);
+    case 0x01: return moveExtendedIndexed<uint16_t>(cpu, bus);
+    case 0x02: return moveIndexedIndexed<uint16_t>(cpu, bus);
+    case 0x03: return moveImmediateExtended<uint16_t>(cpu, bus);
+    case 0x04: return moveExtendedExtended<uint16_t>(cpu, bus);
+    case 0x05: return moveIndexedExtended<uint16_t>(cpu, bus);
+    case 0x06: return registers8<addOp, A, B>(cpu, bus);
+    case 0x07: return outside<daa>(cpu, visible, bus);
+    case 0x08: return moveImmediateIndexed<uint8_t>(cpu, bus);
+    case 0x09: return moveExtendedIndexed<uint8_t>(cpu, bus);
+    case 0x0A: return moveIndexedIndexed<uint8_t>(cpu, bus);
+    case 0x0B: return moveImmediateExtended<uint8_t>(cpu, bus);
+    case 0x0C: return moveExtendedExtended<uint8_t>(cpu, bus);
+    case 0x0D: return moveIndexedExtended<uint8_t>(cpu, bus);
+    case 0x0E: return registers8<loadOp, B, A>(cpu, bus);
+    case 0x0F: return registers8<loadOp, A, B>(cpu, bus);
+    case 0x10: return outside<idiv>(cpu, visible, bus);
+    case 0x11: return outside<fdiv>(cpu, visible, bus);
+    case 0x12: return outside<emacs>(cpu, visible, bus);
+    case 0x13: return outside<emuls>(cpu, visible, bus);
+    case 0x14: return outside<edivs>(cpu, visible, bus);
+    case 0x15: return outside<idivs>(cpu, visible, bus);
+    case 0x16: return registers8<subOp, A, B>(cpu, bus);
+    case 0x17: return registers8<cmpOp, A, B>(cpu, bus);
+    case 0x18: return minMax8<true, false>(cpu, bus);
+    case 0x19: return minMax8<false, false>(cpu, bus);
+    case 0x1A: return minMax16<true, false>(cpu, bus);
+    case 0x1B: return minMax16<false, false>(cpu, bus);
+    case 0x1C: return minMax8<true, true>(cpu, bus);
+    case 0x1D: return minMax8<false, true>(cpu, bus);
+    case 0x1E: return minMax16<true, true>(cpu, bus);
+    case 0x1F: return minMax16<false, true>(cpu, bus);
+    case 0x20: return longBranch<0x0>(cpu, bus);
+    case 0x21: return longBranch<0x1>(cpu, bus);
+    case 0x22: return longBranch<0x2>(cpu, bus);
+    case 0x23: return longBranch<0x3>(cpu, bus);
+    case 0x24: return longBranch<0x4>(cpu, bus);
+    case 0x25: return longBranch<0x5>(cpu, bus);
+    case 0x26: return longBranch<0x6>(cpu, bus);
+    case 0x27: return longBranch<0x7>(cpu, bus);
+    case 0x28: return longBranch<0x8>(cpu, bus);
+    case 0x29: return longBranch<0x9>(cpu, bus);
+    case 0x2A: return longBranch<0xA>(cpu, bus);
+    case 0x2B: return longBranch<0xB>(cpu, bus);
+    case 0x2C: return longBranch<0xC>(cpu, bus);
+    case 0x2D: return longBranch<0xD>(cpu, bus);
+    case 0x2E: return longBranch<0xE>(cpu, bus);
+    case 0x2F: return longBranch<0xF>(cpu, bus);
+    case 0x3A: return outside<rev>(cpu, visible, bus);
+    case 0x3B: return outside<revw>(cpu, visible, bus);
+    case 0x3C: return outside<wav>(cpu, visible, bus);
+    case 0x3D: return outside<tbl>(cpu, visible, bus);
+    case 0x3E: return outside<stop>(cpu, visible, bus);
+    case 0x3F: return outside<etbl>(cpu, visible, bus);
+    default: return outside<trap>(cpu, visible, bus);
+    }
 }
 
-} // namespace
-
-const std::array<Cpu12Handler, 256> cpu12Page2 = page2Map();
+} // namespace page2
