@@ -31,3 +31,6 @@ PortWake waitForBoardPort(BoardPort& port, long microseconds);
 int readBoardPort(BoardPort& port, uint8_t* bytes, int capacity);
 // Sends every byte, unless the debugger does not read them for a long while.
 void writeBoardPort(BoardPort& port, const uint8_t* bytes, int count);
+// Sends what the port takes at once and loses the rest, as a line with
+// nobody reading at its end does.
+void offerBoardPort(BoardPort& port, const uint8_t* bytes, int count);

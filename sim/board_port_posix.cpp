@@ -244,3 +244,14 @@ void writeBoardPort(BoardPort& port, const uint8_t* bytes, int count)
         return;
     }
 }
+
+void offerBoardPort(BoardPort& port, const uint8_t* bytes, int count)
+{
+    int written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(port.master, bytes + written, static_cast<size_t>(count - written));
+        if (n > 0) written += static_cast<int>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else return;
+    }
+}

@@ -149,3 +149,15 @@ void writeBoardPort(BoardPort& port, const uint8_t* bytes, int count)
     DWORD written = 0;
     GetOverlappedResult(port.pipe, &port.writeOverlap, &written, TRUE);
 }
+
+void offerBoardPort(BoardPort& port, const uint8_t* bytes, int count)
+{
+    if (!port.connected || port.broken) return;
+    if (!WriteFile(port.pipe, bytes, static_cast<DWORD>(count), nullptr, &port.writeOverlap) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        return;
+    }
+    if (WaitForSingleObject(port.writeOverlap.hEvent, 0) != WAIT_OBJECT_0) CancelIoEx(port.pipe, &port.writeOverlap);
+    DWORD written = 0;
+    GetOverlappedResult(port.pipe, &port.writeOverlap, &written, TRUE);
+}

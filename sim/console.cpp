@@ -4,7 +4,8 @@ void serveConsole(BoardPort& port, Peripherals& peripherals)
 {
     Sci& sci = peripherals.sci1;
     if (sci.sentCount > 0) {
-        writeBoardPort(port, sci.sent, sci.sentCount);
+        // With no terminal reading, the bytes go nowhere, as on the chip.
+        offerBoardPort(port, sci.sent, sci.sentCount);
         sci.sentCount = 0;
     }
     // Only a look: the port's wait also follows the terminals that come and go.

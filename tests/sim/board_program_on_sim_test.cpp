@@ -96,6 +96,40 @@ TEST(BoardProgramOnSim, HelloOnTheConsoleAtTheLinesPaceThenTypedBytesEchoed)
     }
 }
 
+TEST(BoardProgramOnSim, WhatTheProgramSendsWithNoTerminalOnTheConsoleGoesNowhere)
+{
+    // SCI1 at its fastest (SBR 1), sending for ever; Y counts 64 KiB sent.
+    const BoardProgram program("start:\tlds #0x3F00\n"
+                               "\tmovb #0, 0x00D0\n"
+                               "\tmovb #1, 0x00D1\n"
+                               "\tmovb #0x08, 0x00D3\n"
+                               "send:\tbrclr 0x00D4, #0x80, send\n"
+                               "\tstaa 0x00D7\n"
+                               "\tinx\n"
+                               "\tbne send\n"
+                               "\tiny\n"
+                               "\tbra send\n" +
+                               vectorTable({{0xF7FE, "start"}}));
+    ASSERT_TRUE(program.built()) << program.log();
+    const std::string console = consolePath();
+    SimProcess sim({"--image", program.srecords(), "--console", console});
+    ASSERT_TRUE(sim.started());
+    // A board that waited for a reader would send a pass's bytes a second
+    // and take minutes; the limit only catches that.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool sentMuch = false;
+    while (!sentMuch && std::chrono::steady_clock::now() < limit) {
+        ASSERT_EQ(hexText(sim.exchange({0xB1}, 3)), hexText(Running));
+        ASSERT_EQ(hexText(sim.exchange({0xB3}, 3)), "E0 02 3E");
+        const Bytes block = sim.exchange({0xA9}, 14);
+        ASSERT_EQ(block.size(), 14u);
+        sentMuch = (block[4] << 8 | block[5]) >= 2;
+    }
+    EXPECT_TRUE(sentMuch);
+    sim.stop();
+    ::rmdir(console.substr(0, console.rfind('/')).c_str());
+}
+
 namespace {
 // The real-time interrupt every 1024 OSCCLK ticks (41 us), an idle loop in
 // WAI.
