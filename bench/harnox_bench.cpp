@@ -598,7 +598,8 @@ int main()
                leastProgrammingSeconds(*flashWalk, latency) + leastVerifySeconds(flashWalk->flashImage, latency);
     };
     const double leastEraseAndProgram = leastEraseSeconds() + leastFlashProgram;
-    const double leastVerify = jobStartSeconds() + pageRegisterKeptSeconds() + leastVerifySeconds(flashWalk->flashImage);
+    const double leastVerify =
+        jobStartSeconds() + pageRegisterKeptSeconds() + leastVerifySeconds(flashWalk->flashImage);
     const double leastAllPagesProgram = jobStartSeconds() + leastEraseSeconds(0, 4) +
                                         leastProgrammingSeconds(*allPagesWalk) +
                                         leastVerifySeconds(allPagesWalk->flashImage);

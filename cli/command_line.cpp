@@ -168,7 +168,8 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
             }
             pages.push_back(static_cast<uint8_t>(value));
         }
-        return readJob(options, a.file, pages, a.format == "binary" ? PageFileFormat::Binary : PageFileFormat::SRecords);
+        const PageFileFormat format = a.format == "binary" ? PageFileFormat::Binary : PageFileFormat::SRecords;
+        return readJob(options, a.file, pages, format);
     }
     if (name == "erase") {
         const EraseKind kind = a.allFlash         ? EraseKind::AllFlash

@@ -155,8 +155,8 @@ int programJob(const JobOptions& options, const std::string& path, const Program
         if (status != ExitSuccess) return status;
         const long bytes = presentCellsBelow(job.target.flashImage, ImageCellCount);
         if (verify) {
-            const int verified =
-                readBackImage(job, job.target.flashImage, path, 0, ImageCellCount, progressStyleFor(stderr, options.quiet));
+            const int verified = readBackImage(job, job.target.flashImage, path, 0, ImageCellCount,
+                                               progressStyleFor(stderr, options.quiet));
             if (verified != ExitSuccess) return verified;
         }
         std::printf("%s: %ld bytes programmed%s\n", path.c_str(), bytes, verify ? " and verified" : "");
@@ -300,8 +300,8 @@ int readJob(const JobOptions& options, const std::string& path, const std::vecto
         names += name;
     }
     return withTarget(options, [&](Job& job) {
-        const int status =
-            withPageRegisterKept(job, [&](Job& kept) { return readPages(kept, pages) ? ExitSuccess : ExitTargetFailed; });
+        const int status = withPageRegisterKept(
+            job, [&](Job& kept) { return readPages(kept, pages) ? ExitSuccess : ExitTargetFailed; });
         if (status != ExitSuccess) return status;
         const std::string contents = pageFileContents(pages, format);
         if (!replaceWith(path, contents)) {

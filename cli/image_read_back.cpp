@@ -22,8 +22,8 @@ void nameCell(const FlashImage& image, int32_t cell, char (&text)[8])
 {
     const PageOffset place = pageOffsetOfCell(cell);
     const uint64_t bit = uint64_t{1} << (cell % 64);
-    const bool pageOnly =
-        cell >= FlashCellCount || ((image.givenByPage[cell / 64] & bit) != 0 && (image.givenByAddress[cell / 64] & bit) == 0);
+    const bool pageOnly = cell >= FlashCellCount || ((image.givenByPage[cell / 64] & bit) != 0 &&
+                                                     (image.givenByAddress[cell / 64] & bit) == 0);
     if (place.page != 0 && pageOnly) {
         pageOffsetText(place.page, place.offset, text);
     } else {
@@ -36,7 +36,8 @@ int readBackImage(Job& job, const FlashImage& image, const std::string& path, in
                   ProgressStyle style)
 {
     long checked = 0;
-    startProgress(job.progress, style, stderr, "verifying", presentCellsBelow(image, to) - presentCellsBelow(image, from));
+    const long total = presentCellsBelow(image, to) - presentCellsBelow(image, from);
+    startProgress(job.progress, style, stderr, "verifying", total);
     for (const CellRegion& region : cellRegions) {
         const int32_t start = std::max(region.first, from);
         const int32_t end = std::min(region.end, to);
