@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/banked_address.h"
+#include "cli/board_error.h"
 #include "cli/exit_status.h"
 #include "cli/image_read_back.h"
 #include "cli/memory_reads.h"
@@ -86,8 +87,8 @@ int failedSequence(Job& job)
         std::fprintf(stderr, "harnox: %s\n", message);
         return ExitUsage;
     case Transaction::Programming:
-        failOnTarget(job, "the board answered the block at %04X with error %02X; programming stopped",
-                     outcome.address, outcome.code);
+        failOnTarget(job, "the board answered the block at %04X with %s; programming stopped", outcome.address,
+                     boardErrorText(outcome.code).c_str());
         return ExitTargetFailed;
     case Transaction::Upload:
         describeUploadFailure(job.target, outcome, message, sizeof message);
@@ -98,8 +99,8 @@ int failedSequence(Job& job)
             failOnTarget(job, "the board did not finish the erase of page %02X in time; erasing stopped",
                          outcome.page);
         } else {
-            failOnTarget(job, "the board answered the erase of page %02X with error %02X; erasing stopped",
-                         outcome.page, outcome.code);
+            failOnTarget(job, "the board answered the erase of page %02X with %s; erasing stopped", outcome.page,
+                         boardErrorText(outcome.code).c_str());
         }
         return ExitTargetFailed;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/board_error.h"
 #include "cli/exit_status.h"
 #include "link/frames.h"
 #include "link/reply_parser.h"
@@ -113,8 +114,8 @@ void reportSilence(Job& job, const char* awaited)
     char transaction[64];
     describeTransaction(job, transaction, sizeof transaction);
     if (job.replyBytes >= 3 && lastBytesAreTail(job) && isErrorCode(job.lastBytes[0])) {
-        failOnTarget(job, "the board answered with error %02X while %s was due%s, and sent nothing more",
-                     job.lastBytes[0], awaited, transaction);
+        failOnTarget(job, "the board answered with %s while %s was due%s, and sent nothing more",
+                     boardErrorText(job.lastBytes[0]).c_str(), awaited, transaction);
         return;
     }
     failOnTarget(job, "no answer for %g s while waiting for %s%s (%d bytes came)", job.options.timeoutSeconds,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/banked_address.h"
+#include "cli/board_error.h"
 #include "cli/exit_status.h"
 
 #include "link/debug_commands.h"
@@ -20,7 +21,7 @@ bool replyAccepted(Job& job, WaitEnd end, const char* what)
         return false;
     }
     if (replyErrorCode(job) != 0) {
-        failOnTarget(job, "the board answered %s with error %02X", what, replyErrorCode(job));
+        failOnTarget(job, "the board answered %s with %s", what, boardErrorText(replyErrorCode(job)).c_str());
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/board_error.h"
 #include "cli/exit_status.h"
 #include "cli/memory_reads.h"
 #include "link/debug_commands.h"
@@ -137,7 +138,7 @@ int resetJob(Job& job)
     const WaitEnd end = runCommand(job, resetTarget, ResetReplyBytes, "the board's report of the reset");
     // The first tail answers Reset itself; the wake-up's follows.
     if (end == WaitEnd::Complete && isErrorCode(job.firstBytes[0])) {
-        failOnTarget(job, "the board answered Reset with error %02X", job.firstBytes[0]);
+        failOnTarget(job, "the board answered Reset with %s", boardErrorText(job.firstBytes[0]).c_str());
         return ExitTargetFailed;
     }
     const bool accepted = stopAccepted(job, end, "Reset");
@@ -153,7 +154,7 @@ int breakpointJob(Job& job, uint16_t address)
     const WaitEnd end = runCommand(job, setBreakpoint, BreakpointReplyBytes, what);
     if (!replyAccepted(job, end, what)) return ExitTargetFailed;
     if (job.firstErrorCode != 0) {
-        failOnTarget(job, "the board answered %s with error %02X", what, job.firstErrorCode);
+        failOnTarget(job, "the board answered %s with %s", what, boardErrorText(job.firstErrorCode).c_str());
         return ExitTargetFailed;
     }
     const Symbol* symbol = job.options.symbols != nullptr ? symbolAt(*job.options.symbols, address) : nullptr;

@@ -141,7 +141,8 @@ TEST_F(JobRunner, TheErrorTailOfADataReplyIsNamedWhenTheLineFallsSilent)
     testing::internal::CaptureStderr();
     EXPECT_EQ(registersJob(m_.job), ExitTargetFailed);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "the board answered with error E2 while the register block was due, and sent nothing more"),
+                  "the board answered with error E2 (the target is running: halt it first) while the register block "
+                  "was due, and sent nothing more"),
               std::string::npos);
 }
 

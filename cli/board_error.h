@@ -1,0 +1,9 @@
+#pragma once
+// The board's error codes in the command line's messages: "error E5", and
+// for a code that tells the user what to do, that too.
+
+#include <cstdint>
+#include <string>
+
+// "error E2 (the target is running: halt it first)", "error E5".
+std::string boardErrorText(uint8_t code);

@@ -1,0 +1,79 @@
+// What the command line says: the usage errors, each beginning with
+// "harnox", the options every command's --help lists, and the board's E2
+// in the words of its cause.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/harnox_run.h"
+#include "tests/sim/sim_process.h"
+
+namespace {
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLineWords, UsageErrorsSayWhatIsWanted)
+{
+    const struct {
+        Arguments arguments;
+        const char* message; // the first line of standard error
+    } cases[] = {
+        {{"regs", "--timeout", "0"}, "harnox: --timeout: \"0\" is not a number of seconds greater than 0"},
+        {{"regs", "--timeout", "soon"}, "harnox: --timeout: \"soon\" is not a number of seconds greater than 0"},
+        {{"regs", "--port", "/dev/null", "--simulate"}, "harnox: --port excludes --simulate"},
+        {{"dump", "FFF8", "16"}, "harnox dump: 16 bytes from FFF8 run past FFFF; 8 at the most"},
+        {{"dump", "main"},
+         "harnox dump: ADDRESS \"main\" is not a hexadecimal number from 0 to FFFF; pass --symbols FILE to give a "
+         "symbol of the program"},
+        {{"breakpoint", "12G4"}, "harnox breakpoint: ADDRESS \"12G4\" is not a hexadecimal number from 0 to FFFF"},
+        {{"regs", "--program-file", "demo.s19"}, "harnox: --program-file is the window's; harnox program takes its FILE"},
+    };
+    for (const auto& c : cases) {
+        const HarnoxRun run = runHarnox(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+        EXPECT_EQ(run.out, "");
+    }
+    // A range that ends at FFFF is no usage error: it fails only on the port.
+    EXPECT_EQ(runHarnox({"dump", "FFF8", "8", "--port", "/dev/harnox-no-such-port"}).err.find("run past"),
+              std::string::npos);
+}
+
+TEST(CommandLineWords, EachCommandsHelpListsTheOptionsEveryCommandTakes)
+{
+    const std::string common = "Options every command takes:\n";
+    for (const char* command : {"dump", "regs", "program", "erase"}) {
+        const HarnoxRun help = runHarnox({command, "--help"});
+        ASSERT_EQ(help.status, 0) << command;
+        const size_t at = help.out.find(common);
+        ASSERT_NE(at, std::string::npos) << help.out;
+        for (const char* option : {"--port", "--simulate", "--timeout", "--quiet", "--symbols"}) {
+            EXPECT_NE(help.out.find(std::string("\n  ") + option + " ", at), std::string::npos) << command << option;
+        }
+    }
+    // disasm needs no target: it names --symbols alone.
+    const HarnoxRun disasm = runHarnox({"disasm", "--help"});
+    const size_t at = disasm.out.find("Options it also takes:\n");
+    ASSERT_NE(at, std::string::npos) << disasm.out;
+    EXPECT_NE(disasm.out.find("\n  --symbols ", at), std::string::npos);
+    EXPECT_EQ(disasm.out.find("--port"), std::string::npos);
+}
+
+TEST(CommandLineWords, ARunningTargetIsToBeHaltedFirst)
+{
+    SimProcess board({"--image", demoImagePath()});
+    board.closeTerminal();
+    const Arguments port = {"--port", board.devicePath(), "--quiet"};
+    const auto run = [&](Arguments arguments) {
+        arguments.insert(arguments.end(), port.begin(), port.end());
+        return runHarnox(arguments);
+    };
+    ASSERT_EQ(run({"run"}).out, "running\n");
+    // The board's refusal is a tail where the register block was due: the
+    // wait ends at the time-out.
+    const HarnoxRun regs = run({"regs", "--timeout", "0.5"});
+    EXPECT_EQ(regs.status, 1);
+    EXPECT_NE(regs.err.find("with error E2 (the target is running: halt it first)"), std::string::npos) << regs.err;
+    EXPECT_EQ(run({"halt"}).status, 0);
+}
+} // namespace
