@@ -43,10 +43,10 @@ bool parseWatchArgument(const char* command, const std::string& text, const Symb
         if (resolvePlace(value.name, symbols, value)) return true;
     }
     std::fprintf(stderr,
-                 "harnox %s: --watch \"%s\" is not NAME[:SIZE] with NAME %s, PP:AAAA or a hexadecimal address "
+                 "harnox%s%s: --watch \"%s\" is not NAME[:SIZE] with NAME %s, PP:AAAA or a hexadecimal address "
                  "and SIZE from 1 to %d\n",
-                 command, text.c_str(), symbols != nullptr ? "a symbol of the program" : "(with --symbols) a symbol",
-                 LargestWatchedValue);
+                 command[0] != '\0' ? " " : "", command, text.c_str(),
+                 symbols != nullptr ? "a symbol of the program" : "(with --symbols) a symbol", LargestWatchedValue);
     return false;
 }
 
@@ -59,10 +59,9 @@ bool parseWatchArguments(const std::string& command, const std::vector<std::stri
         std::fprintf(stderr, "harnox %s: --watch is for regs, step, next, until, halt and reset\n", command.c_str());
         return false;
     }
-    const char* name = command.empty() ? "--watch" : command.c_str();
     for (const std::string& text : texts) {
         WatchedValue value;
-        if (!parseWatchArgument(name, text, symbols, value)) return false;
+        if (!parseWatchArgument(command.c_str(), text, symbols, value)) return false;
         values.push_back(value);
     }
     return true;

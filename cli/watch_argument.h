@@ -9,7 +9,7 @@
 
 struct SymbolTable;
 
-// False after a usage message that names `command`.
+// False after a usage message that names `command` (empty for the window).
 bool parseWatchArgument(const char* command, const std::string& text, const SymbolTable* symbols,
                         WatchedValue& value);
 
