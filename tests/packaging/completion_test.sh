@@ -47,9 +47,10 @@ for command in $commands; do
     matches=$(offered _harnox harnox "${command:0:${#command}-1}")
     grep -qx -- "$command" <<<"$matches" || fail "harnox ${command:0:${#command}-1}<TAB> does not offer $command"
     # After the command: its own options and those that may follow any
-    # command (the program's, less --version, which stands alone).
+    # command (the program's, less --version, which stands alone, and
+    # --program-file, which is the window's).
     own=$("$build/harnox" "$command" --help | listed "Options:")
-    common=$(listed "Options:" <<<"$help" | grep -vx -- --version)
+    common=$(listed "Options:" <<<"$help" | grep -vx -e --version -e --program-file)
     same "harnox $command options" "$(sort -u <<<"$own"$'\n'"$common")" "$(offered _harnox harnox "$command" -)"
 done
 
