@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static BoardMemory memory;
     static Cpu12 cpu;
     static const MonitorCodeImage monitorCode;
-    powerOnBoardMemory(memory);
+    powerOnBoardMemory(memory, cpu);
     // The image: RAM first, then the flash pages below the monitor's code;
     // the page register from the last byte.
     const uint8_t* image = data + HeaderBytes;

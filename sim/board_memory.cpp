@@ -75,7 +75,7 @@ void eraseFlashPage(BoardMemory& memory, int page)
 
 int windowPage(uint8_t pageRegister) { return pageRegister % FlashPageCount; }
 
-void powerOnBoardMemory(BoardMemory& memory)
+void powerOnBoardMemory(BoardMemory& memory, Cpu12& cpu, uint32_t oscillatorHz)
 {
     std::memset(memory.ram, 0, sizeof memory.ram);
     std::memset(memory.flash, ErasedByte, sizeof memory.flash);
@@ -84,6 +84,7 @@ void powerOnBoardMemory(BoardMemory& memory)
     memory.silentCell = NoWeakCell;
     resetRegisters(memory);
     wireBus(memory);
+    powerOnPeripherals(memory.peripherals, memory.registers, &cpu, oscillatorHz);
 }
 
 void resetRegisters(BoardMemory& memory)

@@ -53,8 +53,9 @@ enum class WriteResult : uint8_t {
 };
 
 // Power-on: flash erased but for the monitor's code, RAM cleared, registers
-// at their reset values, the bus wired up.
-void powerOnBoardMemory(BoardMemory& memory);
+// at their reset values, the bus wired up, the peripherals following `cpu`'s
+// cycle counter and the oscillator at `oscillatorHz`.
+void powerOnBoardMemory(BoardMemory& memory, Cpu12& cpu, uint32_t oscillatorHz = DefaultOscillatorHz);
 // A reset: the register block back to its reset values, memory kept (the
 // peripherals' reset is the board's, which owns the CPU they follow).
 void resetRegisters(BoardMemory& memory);

@@ -259,9 +259,8 @@ void answerFrame(Board& board, const Command* command)
 
 void powerOnBoard(Board& board, uint32_t oscillatorHz)
 {
-    powerOnBoardMemory(board.memory);
     board.cpu = Cpu12{};
-    powerOnPeripherals(board.memory.peripherals, board.memory.registers, &board.cpu, oscillatorHz);
+    powerOnBoardMemory(board.memory, board.cpu, oscillatorHz);
     Monitor& monitor = board.monitor;
     monitor.frameCount = 0;
     monitor.paced = false;

@@ -35,12 +35,13 @@ TEST(SRecordImagePages, EveryConventionLandsInItsPage)
         {"S3 linear", {0xF0000, 0xF4123, 0xFBFFC, 0xFC010}, "-motorola -address-length=4"},
     };
     static BoardMemory memory;
+    static Cpu12 cpu;
     for (const auto& file : files) {
         std::string command = "cd '" + dir + "' && srec_cat";
         for (const unsigned offset : file.offsets) command += " four.bin -binary -offset " + std::to_string(offset);
         command += std::string(" -o image.s19 ") + file.format;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        powerOnBoardMemory(memory);
+        powerOnBoardMemory(memory, cpu);
         writeMemory(memory, PageRegisterAddress, 0x3E);
         char message[512];
         const std::string path = dir + "/image.s19";
@@ -73,9 +74,10 @@ TEST(SRecordImagePages, AddressesInNoPageOrMixedAreRefused)
     TempDir folder;
     const std::string path = (folder.path() / "image.s19").string();
     static BoardMemory memory;
+    static Cpu12 cpu;
     for (const auto& file : files) {
         std::ofstream(path, std::ios::binary) << file.contents;
-        powerOnBoardMemory(memory);
+        powerOnBoardMemory(memory, cpu);
         char message[512];
         EXPECT_FALSE(programSRecordImage(memory, path.c_str(), message, sizeof message)) << file.contents;
         EXPECT_EQ(std::string(message), path + file.message) << file.contents;

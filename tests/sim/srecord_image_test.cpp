@@ -24,9 +24,10 @@ TEST(SRecordImage, ARecordCutShortIsABadLength)
     TempDir folder;
     const std::string path = (folder.path() / "image.s19").string();
     static BoardMemory memory;
+    static Cpu12 cpu;
     for (const auto& file : files) {
         std::ofstream(path, std::ios::binary) << file.contents;
-        powerOnBoardMemory(memory);
+        powerOnBoardMemory(memory, cpu);
         char message[512];
         EXPECT_FALSE(programSRecordImage(memory, path.c_str(), message, sizeof message)) << file.contents;
         EXPECT_EQ(std::string(message), path + file.message) << file.contents;
