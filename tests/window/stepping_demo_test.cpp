@@ -1,0 +1,135 @@
+// The window on the simulated board with the demo and its symbols, from the
+// Debug menu: "Run to..." the loop's top by name, "Step Over Line" through
+// the loop, "Step Over" the JSR, the title meanwhile, the watched sum.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+#include "app/main_loop.h"
+#include "link/serial_link.h"
+#include "link/watch_list.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_platform.h"
+#include "resources/resource_ids.h"
+#include "tests/sim/sim_process.h"
+#include "tests/window/offscreen_window.h"
+
+namespace {
+class SteppingDemo : public OffscreenWindow {
+protected:
+    unsigned pc() const { return ts_.registers.bytes[PcOffset] << 8 | ts_.registers.bytes[PcOffset + 1]; }
+    unsigned sp() const { return ts_.registers.bytes[SpOffset] << 8 | ts_.registers.bytes[SpOffset + 1]; }
+
+    void SetUp() override
+    {
+        OffscreenWindow::SetUp();
+        ElfError error;
+        ASSERT_TRUE(loadSymbolTable(HARNOX_SIM_BUILD_DIR "/demo/demo.elf", table_, error));
+        symbols_ = &table_;
+        board_ = std::make_unique<SimProcess>(std::vector<std::string>{"--image", demoImagePath()});
+        ASSERT_TRUE(board_->started()) << simBinaryPath();
+        board_->closeTerminal();
+        for (int attempt = 0; attempt < 100 && target_.serialLink == InvalidSerialLink; ++attempt) {
+            target_.serialLink = openSerialLinkAt(board_->devicePath().c_str());
+            if (target_.serialLink == InvalidSerialLink) ::usleep(20000);
+        }
+        ASSERT_NE(target_.serialLink, InvalidSerialLink) << serialOpenError();
+        watchValues(target_, {{"SUM", 0x2002, 0, 2}});
+        // The Run to dialog gets the loop's top by name.
+        watcher_.setInterval(20);
+        QObject::connect(&watcher_, &QTimer::timeout, [] {
+            auto* dialog = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || dialog->windowTitle() != "Run to") return;
+            static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText("next");
+            static_cast<QPushButton*>(dialog->item(ControlOk))->click();
+        });
+        watcher_.start();
+    }
+
+    void TearDown() override
+    {
+        watcher_.stop();
+        closeSerialLink(target_.serialLink);
+        target_.serialLink = InvalidSerialLink;
+        board_.reset();
+        OffscreenWindow::TearDown();
+    }
+
+    void menu(const char* text)
+    {
+        for (QAction* popup : offscreenPlatform().mainWindow()->menuBar()->actions()) {
+            for (QAction* item : popup->menu()->actions()) {
+                if (item->text() == text) item->trigger();
+            }
+        }
+        runMainLoopPass(target_, board_->devicePath().c_str());
+    }
+
+    // Main-loop passes until the step has ended and the watched sum is read,
+    // for at most 20 seconds; every title the window had meanwhile.
+    bool stepEnded(std::vector<std::string>& titles)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            const std::string title = offscreenPlatform().mainWindow()->windowTitle().toStdString();
+            if (titles.empty() || titles.back() != title) titles.push_back(title);
+            if (!steppingActive(target_) && ts_.replyState == ReplyState::Idle && target_.watches.read) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            runMainLoopPass(target_, board_->devicePath().c_str());
+        }
+    }
+
+    unsigned watchedSum() const { return target_.watches.bytes[0][0] << 8 | target_.watches.bytes[0][1]; }
+
+    SymbolTable table_;
+    TargetState& ts_ = target_.targetState;
+    std::unique_ptr<SimProcess> board_;
+    QTimer watcher_;
+};
+
+TEST_F(SteppingDemo, RunToNextThenStepOverLinesAndTheCall)
+{
+    sendFrame(target_, WakeUpByte);
+    std::vector<std::string> titles;
+    menu("Reset");
+    ASSERT_TRUE(stepEnded(titles));
+    target_.watches.read = false;
+    menu("Run to...");
+    ASSERT_TRUE(stepEnded(titles));
+    EXPECT_EQ(pc(), 0x40A4u);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Harnox - running to next"), titles.end());
+    // next, next+2 (STAA), next+5 (JSR add_to_sum), over it to next+8 (DBNE).
+    for (const unsigned line : {0x40A6u, 0x40A9u, 0x40ACu}) {
+        target_.watches.read = false;
+        menu("Step Over Line");
+        ASSERT_TRUE(stepEnded(titles)) << std::hex << line;
+        EXPECT_EQ(pc(), line);
+        EXPECT_EQ(sp(), 0x3F80u);
+    }
+    // Round the loop to the JSR again, and over it with Step Over.
+    for (int i = 0; i < 3; ++i) {
+        target_.watches.read = false;
+        menu("Step Over Line");
+        ASSERT_TRUE(stepEnded(titles));
+    }
+    EXPECT_EQ(pc(), 0x40A9u);
+    const unsigned y = ts_.registers.bytes[IyOffset] << 8 | ts_.registers.bytes[IyOffset + 1];
+    target_.watches.read = false;
+    menu("Step Over");
+    ASSERT_TRUE(stepEnded(titles));
+    EXPECT_EQ(pc(), 0x40ACu);
+    EXPECT_EQ(ts_.registers.bytes[IyOffset] << 8 | ts_.registers.bytes[IyOffset + 1], y + 4) << "1 + 4 summed";
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Harnox - stepping over"), titles.end());
+    EXPECT_EQ(titles.back(), "Harnox");
+    EXPECT_EQ(watchedSum(), 0u) << "the sum is stored at the pass's end";
+}
+} // namespace
