@@ -36,17 +36,12 @@ uint64_t cycleAtTicks(const BoardClock& clock, uint64_t ticks)
 
 uint64_t nanosecondsAt(const BoardClock& clock, uint64_t cycle)
 {
-    return nanosecondsOfTicks(clock, ticksAt(clock, cycle));
+    return scaled(ticksAt(clock, cycle), NanosecondsPerSecond, clock.oscillatorHz);
 }
 
 uint64_t ticksInNanoseconds(const BoardClock& clock, uint64_t nanoseconds)
 {
     return scaled(nanoseconds, clock.oscillatorHz, NanosecondsPerSecond);
-}
-
-uint64_t nanosecondsOfTicks(const BoardClock& clock, uint64_t ticks)
-{
-    return scaled(ticks, NanosecondsPerSecond, clock.oscillatorHz);
 }
 
 uint64_t busHz(const BoardClock& clock)

@@ -29,8 +29,7 @@ uint64_t ticksAt(const BoardClock& clock, uint64_t cycle);
 uint64_t cycleAtTicks(const BoardClock& clock, uint64_t ticks);
 // Simulated time at `cycle`.
 uint64_t nanosecondsAt(const BoardClock& clock, uint64_t cycle);
-// OSCCLK ticks in `nanoseconds` and back.
+// OSCCLK ticks in `nanoseconds`.
 uint64_t ticksInNanoseconds(const BoardClock& clock, uint64_t nanoseconds);
-uint64_t nanosecondsOfTicks(const BoardClock& clock, uint64_t ticks);
 // The bus clock's frequency now.
 uint64_t busHz(const BoardClock& clock);

@@ -43,8 +43,9 @@ void writePeripheral(Peripherals& peripherals, uint16_t address, uint8_t value);
 
 // Handles the events due by the CPU's cycle counter.
 void runDueEvents(Peripherals& peripherals);
-// Puts the highest pending request into the CPU's interruptVector and, when
-// one is raised or an event came sooner, lowers its runUntil.
+// Puts the highest pending request into the CPU's interruptVector and
+// lowers its runUntil when one is raised, an event came sooner or the
+// watchdog reset the board.
 void updateRequests(Peripherals& peripherals);
 
 // The cycle counter now.

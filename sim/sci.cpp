@@ -14,9 +14,16 @@ uint8_t reg(const Peripherals& peripherals, uint16_t offset) { return peripheral
 
 bool control(const Peripherals& peripherals, uint8_t bit) { return (reg(peripherals, Scicr2Offset) & bit) != 0; }
 
+// The bus cycles of one frame at the baud rate of SBR; Never while SBR is 0.
+uint64_t frameCycles(const Peripherals& peripherals)
+{
+    const uint32_t sbr = (reg(peripherals, ScibdhOffset) & SbrHighBits) << 8 | reg(peripherals, ScibdlOffset);
+    return sbr == 0 ? Never : uint64_t{BitsPerFrame} * BusCyclesPerBit * sbr;
+}
+
 uint64_t afterFrame(const Peripherals& peripherals)
 {
-    const uint64_t frame = sciFrameCycles(peripherals);
+    const uint64_t frame = frameCycles(peripherals);
     return frame == Never ? Never : nowCycle(peripherals) + frame;
 }
 
@@ -39,12 +46,6 @@ void startReceive(Peripherals& peripherals)
     schedule(peripherals.scheduler, PeripheralEvent::Sci1Receive, afterFrame(peripherals));
 }
 } // namespace
-
-uint64_t sciFrameCycles(const Peripherals& peripherals)
-{
-    const uint32_t sbr = (reg(peripherals, ScibdhOffset) & SbrHighBits) << 8 | reg(peripherals, ScibdlOffset);
-    return sbr == 0 ? Never : uint64_t{BitsPerFrame} * BusCyclesPerBit * sbr;
-}
 
 void resetSci(Peripherals& peripherals)
 {

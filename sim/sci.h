@@ -57,5 +57,3 @@ uint16_t sciVector(const Peripherals& peripherals);
 // Room for bytes coming down the line, and their coming.
 int sciTypedRoom(const Peripherals& peripherals);
 void sciType(Peripherals& peripherals, const uint8_t* bytes, int count);
-// The bus cycles of one frame at the current baud rate; Never while SBR is 0.
-uint64_t sciFrameCycles(const Peripherals& peripherals);

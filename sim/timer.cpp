@@ -111,18 +111,19 @@ void scheduleNext(Peripherals& peripherals)
 }
 
 bool fastFlagClear(const Peripherals& peripherals) { return (reg(peripherals, Tscr1Address) & Tffca) != 0; }
+
+// TCNT at `cycle` (not before the base).
+uint16_t timerCount(const Peripherals& peripherals, uint64_t cycle)
+{
+    if (!enabled(peripherals)) return peripherals.timer.baseCount;
+    return countAfter(peripherals, (cycle - peripherals.timer.baseCycle) >> prescaleShift(peripherals));
+}
 } // namespace
 
 void resetTimer(Peripherals& peripherals)
 {
     peripherals.timer = Timer{nowCycle(peripherals), nowCycle(peripherals), 0};
     schedule(peripherals.scheduler, PeripheralEvent::Timer, Never);
-}
-
-uint16_t timerCount(const Peripherals& peripherals, uint64_t cycle)
-{
-    if (!enabled(peripherals)) return peripherals.timer.baseCount;
-    return countAfter(peripherals, (cycle - peripherals.timer.baseCycle) >> prescaleShift(peripherals));
 }
 
 uint8_t peekTimer(const Peripherals& peripherals, uint16_t address)

@@ -42,5 +42,3 @@ void accessTimer(Peripherals& peripherals, uint16_t address);
 void writeTimer(Peripherals& peripherals, uint16_t address, uint8_t value);
 void timerDue(Peripherals& peripherals);
 uint16_t timerVector(const Peripherals& peripherals);
-// TCNT at `cycle` (not before the last register change).
-uint16_t timerCount(const Peripherals& peripherals, uint64_t cycle);

@@ -189,3 +189,33 @@ TEST(BoardPeripherals, BytesThatComeWhileTheLastIsUnreadOverrun)
     EXPECT_EQ(readMemory(board->memory, Sci1Address + Scisr1Offset), Tdre | Tc | Rdrf | Overrun)
         << "the monitor's read leaves the flags";
 }
+
+TEST(BoardPeripherals, TheCounterReadsAsTheCyclesGoneByGiveAtItsPrescaler)
+{
+    struct Case {
+        const char* what;
+        uint8_t tscr2;
+        uint16_t tc7; // with TIOS 7 set
+        uint64_t cycles;
+        uint16_t count;
+    } cases[] = {
+        {"bus clock", 0x00, 0, 1234, 1234},
+        {"bus clock / 4", 0x02, 0, 4003, 1000},
+        {"bus clock / 128", 0x07, 0, 128 * 70000, 70000 - 65536},
+        {"reset after channel 7 at 99", Tcre, 99, 250, 50},
+        {"channel 7 without TCRE", 0x00, 99, 250, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board;
+        powerOnBoard(board);
+        BoardMemory& memory = board.memory;
+        writeMemory(memory, TiosAddress, c.tc7 != 0 ? 0x80 : 0x00);
+        writeMemory(memory, Tc0Address + 14, static_cast<uint8_t>(c.tc7 >> 8));
+        writeMemory(memory, Tc0Address + 15, static_cast<uint8_t>(c.tc7));
+        writeMemory(memory, Tscr2Address, c.tscr2);
+        writeMemory(memory, Tscr1Address, Ten);
+        board.cpu.cycles += c.cycles;
+        EXPECT_EQ(wordAt(board, TcntAddress), c.count);
+    }
+}
