@@ -30,7 +30,11 @@ bool replyAccepted(Job& job, WaitEnd end, const char* what)
 bool readMemoryBlock(Job& job, uint16_t address, int count)
 {
     char what[64];
-    std::snprintf(what, sizeof what, "the %d bytes at %04X", count, address);
+    if (count == 1) {
+        std::snprintf(what, sizeof what, "the byte at %04X", address);
+    } else {
+        std::snprintf(what, sizeof what, "the %d bytes at %04X", count, address);
+    }
     const auto read = [address, count](FlashTarget& target) { readMemory(target, address, count); };
     return replyAccepted(job, runCommand(job, read, count + TailBytes, what), what);
 }
