@@ -85,20 +85,6 @@ CellRange pageCells(uint8_t page)
     return {first, first + FlashPageBytes};
 }
 
-void forEachPresentCell(const FlashImage& image, uint8_t page, const PresentCellVisitor& visit)
-{
-    const CellRange range = pageCells(page);
-    for (int32_t cell = nextPresentCell(image, range.first, range.end); cell < range.end;
-         cell = nextPresentCell(image, cell + 1, range.end)) {
-        visit(page, static_cast<uint16_t>(PageWindowFirst + (cell - range.first)), cellValue(image.cells[cell]));
-    }
-}
-
-bool setsParameterBlock(const FlashImage& image)
-{
-    return nextPresentCell(image, ParameterBlockCells, ImageCellCount) != ImageCellCount;
-}
-
 void pageOffsetText(uint8_t page, uint16_t offset, char (&text)[8])
 {
     std::snprintf(text, sizeof text, "%02X:%04X", page, offset);

@@ -8,7 +8,6 @@
 // same cell. Page 3D's offset 8000 + k is cell 10000 + k.
 
 #include <cstdint>
-#include <functional>
 
 #include "flash/flash_pages.h"
 
@@ -87,13 +86,6 @@ struct CellRange {
     int32_t end;
 };
 CellRange pageCells(uint8_t page);
-
-// Each present cell of `page` in offset order, as (page, offset, value).
-using PresentCellVisitor = std::function<void(uint8_t page, uint16_t offset, uint8_t value)>;
-void forEachPresentCell(const FlashImage& image, uint8_t page, const PresentCellVisitor& visit);
-
-// True when the image sets any byte of page 3D.
-bool setsParameterBlock(const FlashImage& image);
 
 // "3D:8123".
 void pageOffsetText(uint8_t page, uint16_t offset, char (&text)[8]);

@@ -111,7 +111,6 @@ TEST_F(SRecordPages, TheSameBytesGiveTheSameImageInEveryConvention)
         int differences = 0;
         for (int32_t cell = 0; cell < ImageCellCount; ++cell) differences += image->cells[cell] != expected->cells[cell];
         EXPECT_EQ(differences, 0) << makers[i];
-        EXPECT_TRUE(setsParameterBlock(*image)) << makers[i];
     }
     // objcopy's S2 for a banked address, and its S3 for a linear one.
     const std::string objcopy[] = {"m68hc11-objcopy -I binary -O srec --change-addresses 0x3D8100 d.bin x.s19",
@@ -121,14 +120,10 @@ TEST_F(SRecordPages, TheSameBytesGiveTheSameImageInEveryConvention)
         SRecordError error;
         ASSERT_TRUE(loadSRecords("x.s19", *image, error)) << command;
         EXPECT_EQ(presentCellsBelow(*image, ImageCellCount), 16) << command;
-        std::vector<uint8_t> seen;
-        forEachPresentCell(*image, ParameterBlockPage, [&](uint8_t page, uint16_t offset, uint8_t value) {
-            EXPECT_EQ(page, ParameterBlockPage);
-            EXPECT_EQ(offset, 0x8100 + seen.size());
-            seen.push_back(value);
-        });
-        EXPECT_EQ(seen.size(), 16u) << command;
-        EXPECT_EQ(seen[15], pieceByte(3, 15)) << command;
+        const CellRange page = pageCells(ParameterBlockPage);
+        const int32_t first = nextPresentCell(*image, page.first, page.end);
+        EXPECT_EQ(pageOffsetOfCell(first).offset, 0x8100) << command;
+        EXPECT_EQ(image->cells[first + 15], PresentCell | pieceByte(3, 15)) << command;
     }
 }
 
@@ -313,7 +308,6 @@ TEST_F(SRecordPages, ThePageOfTheParameterBlockIsProgrammedOnlyWhenAskedFor)
     // Asked for, page 3D is erased after the program pages and programmed last.
     target_.parameterBlock = true;
     ASSERT_TRUE(loadProgramFile("ETHERNET.s19", target_.flashImage, error, true));
-    EXPECT_TRUE(setsParameterBlock(target_.flashImage));
     EXPECT_EQ(programHeads(), (std::vector<std::string>{"A2 00 30 3F", "A8 C0 00 01", "A2 00 30 3D", "A8 80 00 01"}));
     ASSERT_TRUE(loadProgramFile("ETHERNET.s19", target_.flashImage, error, true));
     eraseAndProgramImage(target_);
