@@ -113,9 +113,7 @@ int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
     if (job.outcome.kind != OutcomeKind::Done) return failedSequence(job);
     return ExitSuccess;
 }
-} // namespace
 
-namespace {
 // The file read and checked before the target is touched; null after a
 // message. Page 3D is taken only with `parameterBlock`.
 std::unique_ptr<FlashImage> loadImage(const std::string& path, bool parameterBlock)
@@ -137,13 +135,12 @@ int programJob(const JobOptions& options, const std::string& path, const Program
 {
     const std::unique_ptr<FlashImage> checked = loadImage(path, choices.parameterBlock);
     if (checked == nullptr) return ExitUsage;
-    const bool erase = choices.erase;
     const bool verify = choices.verify;
     return withTarget(options, [&](Job& job) {
         job.target.flashImage = *checked;
         job.target.parameterBlock = choices.parameterBlock;
         followFlashProgress(job);
-        const int status = runFlashSequence(job, erase ? eraseAndProgramImage : programImage,
+        const int status = runFlashSequence(job, choices.erase ? eraseAndProgramImage : programImage,
                                             "the replies to the programming frames");
         if (job.progress.label != nullptr) {
             if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
