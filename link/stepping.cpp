@@ -296,7 +296,20 @@ void haltStepping(Target& target)
         haltTarget(target);
         return;
     }
-    if (stepping.haltRequested) return;
+    // Before the sequence arms anything, or at a second Halt (a board that
+    // does not answer), the sequence is dropped and the plain Halt sent.
+    const bool nothingArmed = stepping.phase == SteppingPhase::ReadingPlace ||
+                              stepping.phase == SteppingPhase::SteppingOne ||
+                              stepping.phase == SteppingPhase::SteppingIntoCall ||
+                              stepping.phase == SteppingPhase::SteppingOff;
+    if (stepping.haltRequested || nothingArmed) {
+        if (stepping.limitPending) cancelStep(target, steppingTimedOut);
+        stepping.limitPending = false;
+        stepping.phase = SteppingPhase::None;
+        armReplyState(target, ReplyState::Idle);
+        haltTarget(target);
+        return;
+    }
     stepping.haltRequested = true;
     if (stepping.phase == SteppingPhase::Running) haltTarget(target);
 }

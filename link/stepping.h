@@ -75,9 +75,11 @@ struct Stepping {
 
 // Starts a sequence on a stopped board; `destination` is RunTo's.
 void startStepping(Target& target, SteppingKind kind, uint16_t destination = 0);
-// Halt while a sequence runs: a run is halted at once, anything else ends
-// at its next stop; the user's breakpoint is put back. Without a sequence,
-// the plain Halt.
+// Halt while a sequence runs: a run is halted at once and the user's
+// breakpoint put back; while the breakpoint's frames go out, the sequence
+// ends after them. Before anything was armed, or at a second Halt, the
+// sequence is dropped and the plain Halt sent. Without a sequence, the plain
+// Halt.
 void haltStepping(Target& target);
 bool steppingActive(const Target& target);
 // Called with every outcome the target reports.

@@ -134,6 +134,19 @@ TEST_F(SteppingWindow, RunToArmsTheAddressAndHaltEndsIt)
     EXPECT_EQ(sent(), "");
 }
 
+// Halt before anything is armed (a board that does not answer the first
+// read) drops the sequence and halts: the window takes commands again.
+TEST_F(SteppingWindow, HaltBeforeAnythingIsArmedDropsTheSequence)
+{
+    command(CommandStepOver);
+    EXPECT_EQ(sent(), "A9");
+    command(CommandHalt);
+    EXPECT_EQ(sent(), "B3");
+    EXPECT_EQ(title(), "Harnox");
+    key(VirtualKeyF11);
+    EXPECT_EQ(sent(), "B2");
+}
+
 // Already at the destination: one step off it first.
 TEST_F(SteppingWindow, RunToFromTheDestinationStepsOffItFirst)
 {
