@@ -11,7 +11,7 @@ namespace {
 inline Cpu12Event execute(Cpu12& cpu, Cpu12& visible, Cpu12Bus& bus)
 {
     uint8_t op = fetch8(cpu, bus);
-    countCycles(cpu, bus, cpu12Page1Timing[op]);
+    countCycles(cpu, cpu12Page1Timing[op]);
     visible.cycles = cpu.cycles;
     return page1::executePage1(op, cpu, visible, bus);
 }

@@ -56,6 +56,9 @@ struct Cpu12 {
     // Bus cycles since power-on; every instruction and exception entry adds
     // its count.
     uint64_t cycles;
+    // The row of indexed counts of the instruction being executed, by which
+    // its postbyte adds its form's cycles (cpu12_cycles.h).
+    uint8_t indexedRow;
     // cpu12Run returns at the first instruction boundary where `cycles`
     // reaches it. The board's slow callbacks may lower it (to `cycles`, say)
     // to look at their events sooner; the run loop reads it after every

@@ -3,6 +3,7 @@
 // postbyte with all its forms.
 
 #include "sim/cpu12_bus.h"
+#include "sim/cpu12_cycles.h"
 
 enum class Mode : uint8_t { Immediate, Direct, Extended, Indexed };
 
@@ -43,6 +44,7 @@ inline uint16_t indexBase(const Cpu12& cpu, unsigned rr, int pcBias)
 inline uint16_t indexedLocation(Cpu12& cpu, Cpu12Bus& bus, int pcBias, bool& indirect)
 {
     uint8_t xb = fetch8(cpu, bus);
+    cpu.cycles += cpu12IndexedCycles[cpu.indexedRow][xb];
     indirect = false;
     if (!(xb & 0x20)) // rr0nnnnn: 5-bit signed offset
         return uint16_t(indexBase(cpu, xb >> 6, pcBias) + (xb & 0x0F) - (xb & 0x10));

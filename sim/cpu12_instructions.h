@@ -17,12 +17,12 @@ using Cpu12Handler = Cpu12Event (*)(Cpu12& cpu, Cpu12Bus& bus);
 // may have cleared I), or a CPU that now waits or stops.
 constexpr Cpu12Event Recheck = static_cast<Cpu12Event>(0xFF);
 
-// Adds an opcode's count to the cycles, PC past the opcode: on the postbyte
-// of an indexed one, which is read for its form (the row of the others
-// counts nothing, whatever the byte).
-inline void countCycles(Cpu12& cpu, Cpu12Bus& bus, const Cpu12Timing& timing)
+// Adds an opcode's own count to the cycles; an indexed one's postbyte adds
+// its form's count as it is decoded (the row of the others counts nothing).
+inline void countCycles(Cpu12& cpu, const Cpu12Timing& timing)
 {
-    cpu.cycles += timing.cycles + cpu12IndexedCycles[uint8_t(timing.indexed)][read8(bus, cpu.pc)];
+    cpu.cycles += timing.cycles;
+    cpu.indexedRow = uint8_t(timing.indexed);
 }
 
 // A pending interrupt that I does not mask.
@@ -46,6 +46,7 @@ inline void copyRegisters(const Cpu12& from, Cpu12& to)
     to.a = from.a;
     to.b = from.b;
     to.ccr = from.ccr;
+    to.indexedRow = from.indexedRow;
     to.cycles = from.cycles;
 }
 

@@ -110,7 +110,7 @@ inline Cpu12Event minMax16(Cpu12& cpu, Cpu12Bus& bus)
 inline Cpu12Event executePage2(Cpu12& cpu, Cpu12& visible, Cpu12Bus& bus)
 {
     uint8_t op = fetch8(cpu, bus);
-    countCycles(cpu, bus, cpu12Page2Timing[op]);
+    countCycles(cpu, cpu12Page2Timing[op]);
     switch (op) {
     case 0x00: return moveImmediateIndexed<uint16_t>(cpu, bus);
     case 0x01: return moveExtendedIndexed<uint16_t>(cpu, bus);
