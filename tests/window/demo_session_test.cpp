@@ -236,7 +236,9 @@ TEST_F(DemoSession, TheDemoByItsSymbols)
     ASSERT_TRUE(runUntil([this] { return ts_.replyState == ReplyState::Idle; }));
     menu("Run");
     ASSERT_TRUE(runUntil([this] { return stoppedAt(0x40A4); }));
-    EXPECT_TRUE(shows(200, 210, "next  demo.s:33  ldaa    1,x+                    ; A: the next square"));
+    // The source line's comment is cut before the listing's column.
+    EXPECT_TRUE(shows(200, 210, "next  demo.s:33  ldaa    1,x+            "));
+    EXPECT_FALSE(shows(200, 210, "next  demo.s:33  ldaa    1,x+                    ;"));
 
     menu("List Code");
     ASSERT_TRUE(runUntil([this] { return ts_.listingCount == DataBlockSize && ts_.replyState == ReplyState::Idle; }));
