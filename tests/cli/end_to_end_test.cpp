@@ -510,7 +510,8 @@ TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)
         std::string message;
     } cases[] = {
         {{"regs", "--symbols", "/tmp/harnox-no-such.elf"}, "harnox: /tmp/harnox-no-such.elf: cannot be opened"},
-        {{"regs", "--symbols", buildPath("harnox")}, "an ELF file for another machine (e_machine 62)"},
+        // A program of this machine, small in every build (the sanitized harnox is over 16 MiB).
+        {{"regs", "--symbols", "/usr/bin/true"}, "an ELF file for another machine (e_machine 62)"},
         {{"regs", "--symbols", demo}, "ETHERNET.s19: not an ELF file."},
         {{"breakpoint", "nosuch", "--symbols", elf},
          "harnox breakpoint: ADDRESS \"nosuch\" is neither a symbol of the program nor a hexadecimal number"},
