@@ -1,7 +1,7 @@
 #pragma once
 // The simulated board as a child process: harnox-sim from beside our own
-// binary (on POSIX also from the installed bin/ folder of our prefix, then
-// from PATH), started for --simulate and stopped at exit.
+// binary, else (on POSIX) from the installed bin/ folder of our prefix, else
+// from PATH; started for --simulate and stopped at exit.
 
 #include <string>
 

@@ -1,5 +1,6 @@
-// The board process on Win32: harnox-sim.exe from our own folder, in a job
-// object that ends it when we end, its first line read from a pipe.
+// The board process on Win32: harnox-sim.exe from our own folder (else from
+// PATH), in a job object that ends it when we end, its first line read from
+// a pipe.
 #include "platform/simulator_process.h"
 
 #include <windows.h>
@@ -17,7 +18,16 @@ namespace {
 constexpr DWORD StartMilliseconds = 5000;
 constexpr DWORD LookMilliseconds = 10;
 
-std::string simulatorPath() { return programFolder() + "\\harnox-sim.exe"; }
+// Beside the running program, where the zip and the installer put it, then
+// on PATH; beside it when neither holds it, for the error to name.
+std::string simulatorPath()
+{
+    const std::string beside = programFolder() + "\\harnox-sim.exe";
+    if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) return beside;
+    char found[MAX_PATH];
+    const DWORD length = SearchPathA(nullptr, "harnox-sim.exe", nullptr, MAX_PATH, found, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(found) : beside;
+}
 
 std::string quoted(const std::string& argument) { return "\"" + argument + "\""; }
 
