@@ -17,14 +17,16 @@ inline Cpu12Event execute(Cpu12& cpu, Cpu12& visible, Cpu12Bus& bus)
 }
 
 // Runs instructions from `visible`'s registers until the cycle limit, the
-// breakpoint or an event; the registers go back to `visible` at the end.
+// breakpoint or an event; the registers go back to `visible` at the end. The
+// callbacks may lower the limit at any access, but leave the breakpoint.
 inline Cpu12Event runInstructions(Cpu12& visible, Cpu12Bus& bus)
 {
     Cpu12 cpu;
     copyRegisters(visible, cpu);
+    const uint32_t breakpoint = visible.breakpoint;
     Cpu12Event event = Cpu12Event::None;
     while (event == Cpu12Event::None && cpu.cycles < visible.runUntil) {
-        if (cpu.pc == visible.breakpoint) {
+        if (cpu.pc == breakpoint) {
             event = Cpu12Event::Breakpoint;
             break;
         }
