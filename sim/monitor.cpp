@@ -172,11 +172,15 @@ void answerStep(Board& board, const uint8_t*)
     sendTail(board, NoError, StatusStepped);
 }
 
-// The monitor's serial interrupt also ends a WAI or STOP.
+// The monitor's serial interrupt also ends a WAI or STOP: it takes the frame
+// they stacked, and gives it back on the next run, so the program is halted
+// past the WAI or STOP with its stack as before it.
 void answerHalt(Board& board, const uint8_t*)
 {
-    board.cpu.waiting = false;
-    board.cpu.stopped = false;
+    Cpu12& cpu = board.cpu;
+    if (cpu.waiting || cpu.stopped) cpu.sp = static_cast<uint16_t>(cpu.sp + InterruptFrameBytes);
+    cpu.waiting = false;
+    cpu.stopped = false;
     if (board.monitor.running) stop(board, StatusHalted);
     else sendDone(board);
 }

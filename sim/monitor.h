@@ -25,6 +25,9 @@ constexpr uint8_t StatusReset = 0x0C;
 
 constexpr uint8_t Prompt = 0x3E;
 
+// PC, Y, X, D and CCR, as an interrupt, WAI and STOP stack them.
+constexpr uint16_t InterruptFrameBytes = 9;
+
 // The breakpoint registers: control (bit 7 arms) and the address word; the
 // second control byte at 0x0028 is kept as written.
 constexpr uint16_t BreakpointControlAddress = 0x0020;

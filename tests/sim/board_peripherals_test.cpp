@@ -219,3 +219,25 @@ TEST(BoardPeripherals, TheCounterReadsAsTheCyclesGoneByGiveAtItsPrescaler)
         EXPECT_EQ(wordAt(board, TcntAddress), c.count);
     }
 }
+
+TEST(BoardPeripherals, AHaltInWaiOrStopLeavesTheProgramPastItWithItsStackAsBefore)
+{
+    for (const char* instruction : {"wai", "stop"}) {
+        SCOPED_TRACE(instruction);
+        // STOP needs S clear: TAP with A = 0 clears the CCR.
+        const BoardProgram program(std::string("start:\tlds #0x3F00\n\tclra\n\ttap\n\tsei\nidle:\t") + instruction +
+                                   "\npast:\tbra idle\n" + vectorTable({{0xF7FE, "start"}}));
+        ASSERT_TRUE(program.built()) << program.log();
+        const auto board = runningBoard(program);
+        for (int halt = 0; halt < 3; ++halt) {
+            // A stopped CPU lets no time pass: run by slices until it is.
+            for (int slice = 0; slice < 10 && !board->cpu.waiting && !board->cpu.stopped; ++slice)
+                monitorRunSlice(*board, 1000);
+            ASSERT_TRUE(board->cpu.waiting || board->cpu.stopped);
+            monitorReceive(*board, 0xB3);
+            EXPECT_EQ(board->cpu.sp, 0x3F00);
+            EXPECT_EQ(board->cpu.pc, program.at("past"));
+            board->monitor.running = true;
+        }
+    }
+}
