@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -126,6 +127,67 @@ TEST(BoardProgramOnSim, WhatTheProgramSendsWithNoTerminalOnTheConsoleGoesNowhere
         sentMuch = (block[4] << 8 | block[5]) >= 2;
     }
     EXPECT_TRUE(sentMuch);
+    sim.stop();
+    ::rmdir(console.substr(0, console.rfind('/')).c_str());
+}
+
+namespace {
+// The processor time a process has used, from /proc.
+double cpuSecondsOf(int pid)
+{
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr) return -1;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // The fields after the command's closing parenthesis: utime and stime are
+    // the 12th and 13th.
+    const char* fields = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long user = 0;
+    unsigned long system = 0;
+    if (fields == nullptr ||
+        std::sscanf(fields + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2) {
+        return -1;
+    }
+    return double(user + system) / double(::sysconf(_SC_CLK_TCK));
+}
+} // namespace
+
+TEST(BoardProgramOnSim, PacedTheProgramKeepsRealTimeAndItsIdleLoopSleeps)
+{
+    // A star on the console every 100 real-time interrupts of 3.2768 ms.
+    const BoardProgram program("start:\tlds #0x3F00\n"
+                               "\tmovb #0, 0x00D0\n"
+                               "\tmovb #81, 0x00D1\n"
+                               "\tmovb #0x08, 0x00D3\n"
+                               "\tmovb #100, 0x2000\n"
+                               "\tmovb #0x49, 0x003B\n"
+                               "\tbset 0x0038, #0x80\n"
+                               "\tcli\n"
+                               "idle:\twai\n"
+                               "\tbra idle\n"
+                               "tick:\tmovb #0x80, 0x0037\n"
+                               "\tdec 0x2000\n"
+                               "\tbne done\n"
+                               "\tmovb #100, 0x2000\n"
+                               "\tmovb #0x2A, 0x00D7\n"
+                               "done:\trti\n" +
+                               vectorTable({{0xF7F0, "tick"}, {0xF7FE, "start"}}));
+    ASSERT_TRUE(program.built()) << program.log();
+    const std::string console = consolePath();
+    SimProcess sim({"--image", program.srecords(), "--console", console, "--paced"});
+    ASSERT_TRUE(sim.started());
+    ConsoleTerminal terminal(console);
+    ASSERT_TRUE(terminal.opened()) << console;
+
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuAtStart = cpuSecondsOf(sim.pid());
+    EXPECT_EQ(hexText(sim.exchange({0xB1}, 3)), hexText(Running));
+    EXPECT_EQ(terminal.read(3), "***");
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed.count(), 3 * 100 * 0.0032768);
+    // A board that spun through the waits would use about all of it.
+    EXPECT_LT(cpuSecondsOf(sim.pid()) - cpuAtStart, 0.3);
     sim.stop();
     ::rmdir(console.substr(0, console.rfind('/')).c_str());
 }
