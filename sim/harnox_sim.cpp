@@ -61,6 +61,8 @@ void serve(Board& board, SerialLine& line, BoardPort* console, bool paced)
             // time has caught up with the slice's end.
             if (console != nullptr) serveConsole(*console, board.memory.peripherals);
             monitorRunSlice(board, paced ? busHz(board.memory.peripherals.clock) / PacedSlicesPerSecond : SliceCycles);
+            // A program that stopped has no next slice: what it sent goes now.
+            if (console != nullptr && microsecondsToSlice(time, board) < 0) serveConsole(*console, board.memory.peripherals);
         }
         sendReply(line, board);
         if (noisy) sendNoise(line);

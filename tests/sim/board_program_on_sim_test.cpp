@@ -97,6 +97,28 @@ TEST(BoardProgramOnSim, HelloOnTheConsoleAtTheLinesPaceThenTypedBytesEchoed)
     }
 }
 
+TEST(BoardProgramOnSim, WhatTheProgramSentBeforeItStoppedReachesTheConsole)
+{
+    const BoardProgram program("start:\tlds #0x3F00\n"
+                               "\tmovb #0, 0x00D0\n"
+                               "\tmovb #81, 0x00D1\n"
+                               "\tmovb #0x08, 0x00D3\n"
+                               "\tmovb #0x21, 0x00D7\n"
+                               "sent:\tbrclr 0x00D4, #0x40, sent\n"
+                               "\tbgnd\n" +
+                               vectorTable({{0xF7FE, "start"}}));
+    ASSERT_TRUE(program.built()) << program.log();
+    const std::string console = consolePath();
+    SimProcess sim({"--image", program.srecords(), "--console", console});
+    ASSERT_TRUE(sim.started());
+    ConsoleTerminal terminal(console);
+    ASSERT_TRUE(terminal.opened()) << console;
+    EXPECT_EQ(hexText(sim.exchange({0xB1}, 6)), "E0 01 3E E0 08 3E") << "run, then the stop at BGND";
+    EXPECT_EQ(terminal.read(1), "!");
+    sim.stop();
+    ::rmdir(console.substr(0, console.rfind('/')).c_str());
+}
+
 TEST(BoardProgramOnSim, WhatTheProgramSendsWithNoTerminalOnTheConsoleGoesNowhere)
 {
     // SCI1 at its fastest (SBR 1), sending for ever; Y counts 64 KiB sent.
