@@ -43,6 +43,7 @@ void powerOnPeripherals(Peripherals& peripherals, uint8_t* registers, Cpu12* cpu
     peripherals.registers = registers;
     peripherals.cpu = cpu;
     resetBoardClock(peripherals.clock, oscillatorHz);
+    peripherals.sci1.sentCount = 0;
     resetPeripherals(peripherals);
 }
 

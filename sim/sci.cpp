@@ -49,8 +49,15 @@ void startReceive(Peripherals& peripherals)
 
 void resetSci(Peripherals& peripherals)
 {
-    peripherals.sci1 = Sci{};
-    peripherals.sci1.status = Tdre | Tc;
+    // What has left on the line is the console's, reset or not: `sent` stays.
+    Sci& sci = peripherals.sci1;
+    sci.status = Tdre | Tc;
+    sci.transmitData = 0;
+    sci.transmitHeld = false;
+    sci.shifting = false;
+    sci.shiftByte = 0;
+    sci.receiveData = 0;
+    sci.typedCount = 0;
     reg(peripherals, ScibdlOffset) = BdlAtReset;
     schedule(peripherals.scheduler, PeripheralEvent::Sci1Transmit, Never);
     schedule(peripherals.scheduler, PeripheralEvent::Sci1Receive, Never);

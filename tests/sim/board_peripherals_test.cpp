@@ -121,8 +121,12 @@ TEST(BoardPeripherals, ThePllIsSelectedOnlyOnceLockedHalfAMillisecondAfterItsCha
 TEST(BoardPeripherals, TheWatchdogResetsTheBoardWhenTheProgramStopsFeedingIt)
 {
     // COPCTL CR = 1: 2^14 OSCCLK ticks, 655 us; the program feeds it 200
-    // times every 300 cycles or so (24 us), then no more.
+    // times every 300 cycles or so (24 us), then no more. The byte it sent
+    // first on SCI1 has left before the reset.
     const BoardProgram program("start:\tlds #0x3F00\n"
+                               "\tmovb #81, 0x00D1\n"
+                               "\tmovb #0x08, 0x00D3\n"
+                               "\tmovb #0x21, 0x00D7\n"
                                "\tmovb #0x01, 0x003C\n"
                                "\tldy #200\n"
                                "feed:\tmovb #0x55, 0x003F\n"
@@ -142,6 +146,8 @@ TEST(BoardPeripherals, TheWatchdogResetsTheBoardWhenTheProgramStopsFeedingIt)
     ASSERT_EQ(board->reply.count, 3);
     EXPECT_EQ(board->reply.bytes[1], ResetStatus);
     EXPECT_EQ(readMemory(board->memory, CopctlAddress), 0) << "off again after the reset";
+    const Sci& sci = board->memory.peripherals.sci1;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sci.sent), static_cast<size_t>(sci.sentCount)), "!");
 }
 
 namespace {
