@@ -6,10 +6,7 @@
 #include "sim/cpu12_bus.h"
 #include "sim/cpu12_cycles.h"
 
-#include <array>
-
 using Cpu12Handler = Cpu12Event (*)(Cpu12& cpu, Cpu12Bus& bus);
-
 
 // What a handler returns, besides the events cpu12Run reports, when the
 // run loop must look again at what it checks only between runs of
