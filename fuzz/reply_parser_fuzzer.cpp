@@ -41,9 +41,9 @@
 
 namespace {
 constexpr int MaxRunSlices = 3;
-// A slice of the program's run: enough to reach a breakpoint near PC, short
-// enough that an input costs little.
-constexpr int RunSliceInstructions = 2000;
+// A slice of the program's run, in bus cycles: enough to reach a
+// breakpoint near PC, short enough that an input costs little.
+constexpr uint64_t RunSliceCycles = 6000;
 constexpr int MaxDeliveries = 60000;
 const std::string ProgramPath = "ETHERNET.s19";
 const std::string UploadPath = "Monitor.bin";
@@ -372,7 +372,7 @@ void step(Trial& run, Script& script)
     }
     case 4: // the program runs a while, when it runs
         if (run.board.monitor.running && run.slices++ < MaxRunSlices) {
-            monitorRunSlice(run.board, RunSliceInstructions);
+            monitorRunSlice(run.board, RunSliceCycles);
             run.line.takeReply(run.board.reply);
         }
         break;

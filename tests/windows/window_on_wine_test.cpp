@@ -143,7 +143,7 @@ TEST(WindowOnWine, SimulateProgramsResetsAndSteps)
     ASSERT_TRUE(waitForWindowNamed("Download Successfully Terminated", 30000));
     window.keys({"Return"});
     ASSERT_TRUE(waitForWindowGone("Download Successfully Terminated"));
-    window.keys({"alt", "Right", "Down", "Up", "Return"}); // Debug, "Reset", the last item
+    window.keys({"alt", "Right", "Down", "Down", "Down", "Down", "Down", "Return"}); // Debug, "Reset"
     // The reset leads to the demo's entry: PC alone is new.
     const std::vector<int> reset = waitForGreenBands({0});
     ASSERT_EQ(reset.size(), 1u);
