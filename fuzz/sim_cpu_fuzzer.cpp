@@ -1,9 +1,8 @@
-// harnox-sim's CPU12 core on any memory image and registers, for a bounded
-// number of instructions or until it stops, waits or stays on one
-// instruction (a branch to itself, or a fuzzy-logic instruction that the
-// core resumes step after step, 1,024 rule entries each): whatever the
-// program does, the monitor's own code (0xF800-0xFFFF) never changes, and
-// the core never reads or writes outside the board's memory.
+// harnox-sim's CPU12 core on any memory image and registers: one single
+// step, as the monitor takes it, then the run loop, as a running program
+// takes it, for a bounded number of bus cycles or until it stops or waits:
+// whatever the program does, the monitor's own code (0xF800-0xFFFF) never
+// changes, and the core never reads or writes outside the board's memory.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +13,8 @@
 #include "sim/cpu12.h"
 
 namespace {
-constexpr int MaxInstructions = 512;
+// Some 500 instructions.
+constexpr uint64_t MaxCycles = 2048;
 constexpr size_t HeaderBytes = 11; // PC, SP, X and Y, then A, B and CCR
 
 uint16_t wordAt(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
@@ -52,10 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cpu.a = data[8];
     cpu.b = data[9];
     cpu.ccr = data[10];
-    for (int i = 0; i < MaxInstructions && !cpu.stopped && !cpu.waiting; ++i) {
-        const uint16_t pc = cpu.pc;
-        cpu12Step(cpu, memory.bus);
-        if (cpu.pc == pc) break;
+    const uint64_t end = cpu.cycles + MaxCycles;
+    cpu12Step(cpu, memory.bus);
+    // A run also ends at a BGND, after an instruction that may unmask an
+    // interrupt, or where a register of the board's asks for a look.
+    while (!cpu.stopped && !cpu.waiting && cpu.cycles < end) {
+        cpu.runUntil = end;
+        cpu12Run(cpu, memory.bus);
     }
     FUZZ_CHECK(std::memcmp(&memory.flash[FixedHighPage][MonitorOffset], monitorCode.bytes, MonitorCodeSize) == 0);
     return 0;

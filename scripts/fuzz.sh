@@ -12,6 +12,15 @@ build=$1
 seconds=$2
 mkdir -p "$build/findings" "$build/fuzz-logs"
 
+# A target's own options: the reply parser's input is a script, and one of
+# 128 bytes (some 40 steps) reaches every state a longer one does, at a
+# fraction of its time.
+options() {
+  case $1 in
+    reply_parser_fuzzer) echo -max_len=128 ;;
+  esac
+}
+
 floor() {
   case $1 in
     decoder_fuzzer) echo 200000 ;;
@@ -27,7 +36,8 @@ for seeds in fuzz/corpus/*/; do
   log="$build/fuzz-logs/$name.log"
   mkdir -p "$build/corpus/$name"
   echo "== $name: $seconds s"
-  if ! "$build/fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
+  # shellcheck disable=SC2046 # the options are words
+  if ! "$build/fuzz/$name" $(options "$name") -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$build/findings/$name-" "$build/corpus/$name" "$seeds" 2>&1 | tee "$log"; then
     failed+=("$name")
     continue
