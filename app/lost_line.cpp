@@ -11,10 +11,12 @@
 #include "resources/resource_ids.h"
 
 namespace {
-// The monitor answers the wake-up within a few milliseconds, and a stop
-// sequence that a fresh board's reset report starts takes a few round trips:
-// a board silent for this long has answered what it will.
-constexpr int WakeUpQuietMilliseconds = 250;
+// The wait ends as soon as the wake-up's answer is in and what it started
+// (a fresh board's reset report starts a stop sequence) is done; a board
+// silent for this long has answered what it will. The limit only ends the
+// wait for a board that never answers, so it is long enough for a board on
+// a busy machine or behind a slow adapter.
+constexpr int WakeUpQuietMilliseconds = 2000;
 
 // Hands the bytes to the parser until the wake-up's answer is in and what it
 // started is done, so that the command's reply is not read as theirs.

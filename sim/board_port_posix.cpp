@@ -205,12 +205,11 @@ PortWake waitForBoardPort(BoardPort& port, long microseconds)
     if (port.watch >= 0 && (watched[1].revents & POLLIN) != 0) {
         wake.lastClosed = followOpeners(port) && !debuggerHoldsPort(port);
     }
-    // What the last debugger sent but the board did not take yet, and what
-    // the board sent that it did not read, go with it.
-    if (wake.lastClosed) {
-        ::tcflush(port.master, TCIFLUSH);
-        ::tcflush(port.keeper, TCIFLUSH);
-    }
+    // What the board sent that the last debugger did not read goes with it.
+    // What it sent stays the board's, as on a real line (the monitor drops a
+    // half frame): the next debugger may have opened and sent its first
+    // bytes already, before its open and lock could be seen here.
+    if (wake.lastClosed) ::tcflush(port.keeper, TCIFLUSH);
     // A debugger's exclusive mode would outlast it and refuse the next one.
     ::ioctl(port.keeper, TIOCNXCL);
     return wake;
