@@ -8,11 +8,10 @@ add_library(harnox_cpu12 STATIC
 
 # The core is the simulator's hot loop: optimised in every build but Debug;
 # with GCC without the vectorizer, which packs the run loop's registers into
-# vector registers, and with the register allocator weighing the loop's
-# pressure, which keeps more of them in machine registers.
+# vector registers.
 target_compile_options(harnox_cpu12 PRIVATE
   "$<$<NOT:$<CONFIG:Debug>>:-O3>"
-  "$<$<AND:$<NOT:$<CONFIG:Debug>>,$<CXX_COMPILER_ID:GNU>>:-fno-tree-vectorize;-fno-tree-slp-vectorize;-fira-loop-pressure>")
+  "$<$<AND:$<NOT:$<CONFIG:Debug>>,$<CXX_COMPILER_ID:GNU>>:-fno-tree-vectorize;-fno-tree-slp-vectorize>")
 
 add_executable(cpu12-bench ${CMAKE_CURRENT_LIST_DIR}/cpu12_bench.cpp)
 target_link_libraries(cpu12-bench PRIVATE harnox_cpu12)

@@ -10,12 +10,16 @@
 // first byte); a null block goes to the callbacks (registers, flash, the
 // paged window). Words are read and written high byte first, one byte at a
 // time, so a word may straddle two blocks of different kinds.
+struct Cpu12;
 struct Cpu12Bus {
     uint8_t* readBlocks[256];
     uint8_t* writeBlocks[256];
     void* context;
     uint8_t (*readSlow)(void* context, uint16_t address);
     void (*writeSlow)(void* context, uint16_t address, uint8_t value);
+    // The CPU on this bus, set by the core as it runs: the callbacks find
+    // the running CPU's `cycles` there.
+    Cpu12* cpu;
 };
 
 // CCR bits, S X H I N Z V C from bit 7 down.

@@ -73,7 +73,7 @@ inline uint16_t indexedAddress(Cpu12& cpu, Cpu12Bus& bus, int pcBias = 0)
 {
     bool indirect;
     uint16_t location = indexedLocation(cpu, bus, pcBias, indirect);
-    return indirect ? read16(bus, location) : location;
+    return indirect ? read16(cpu, bus, location) : location;
 }
 
 // The operand's address for the memory modes; `pcBias` as for indexBase.
@@ -96,5 +96,5 @@ inline W operand(Cpu12& cpu, Cpu12Bus& bus)
     if constexpr (M == Mode::Immediate)
         return fetchWidth<W>(cpu, bus);
     else
-        return readWidth<W>(bus, operandAddress<M>(cpu, bus));
+        return readWidth<W>(cpu, bus, operandAddress<M>(cpu, bus));
 }

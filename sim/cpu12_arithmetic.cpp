@@ -145,13 +145,13 @@ Cpu12Event fdiv(Cpu12& cpu, Cpu12Bus&)
 Cpu12Event emacs(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = fetch16(cpu, bus);
-    uint32_t product = uint32_t(int32_t(int16_t(read16(bus, cpu.x))) * int16_t(read16(bus, cpu.y)));
-    uint32_t sum = uint32_t(read16(bus, address)) << 16 | read16(bus, uint16_t(address + 2));
+    uint32_t product = uint32_t(int32_t(int16_t(read16(cpu, bus, cpu.x))) * int16_t(read16(cpu, bus, cpu.y)));
+    uint32_t sum = uint32_t(read16(cpu, bus, address)) << 16 | read16(cpu, bus, uint16_t(address + 2));
     uint32_t result = sum + product;
     bool overflow = ((sum ^ result) & (product ^ result)) >> 31;
     bool carry = result < sum;
-    write16(bus, address, uint16_t(result >> 16));
-    write16(bus, uint16_t(address + 2), uint16_t(result));
+    write16(cpu, bus, address, uint16_t(result >> 16));
+    write16(cpu, bus, uint16_t(address + 2), uint16_t(result));
     setFlags(cpu, CcrNzvc,
              uint8_t(((result >> 28) & CcrN) | (result == 0 ? CcrZ : 0) | (overflow ? CcrV : 0)
                      | (carry ? CcrC : 0)));
@@ -182,8 +182,8 @@ Cpu12Event daa(Cpu12& cpu, Cpu12Bus&)
 Cpu12Event tbl(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = indexedAddress(cpu, bus);
-    int y1 = read8(bus, address);
-    int y2 = read8(bus, uint16_t(address + 1));
+    int y1 = read8(cpu, bus, address);
+    int y2 = read8(cpu, bus, uint16_t(address + 1));
     int product = cpu.b * (y2 - y1);
     cpu.a = uint8_t(y1 + (product >> 8));
     setFlags(cpu, CcrN | CcrZ | CcrC, uint8_t(nz8(cpu.a) | ((product >> 7) & CcrC)));
@@ -193,8 +193,8 @@ Cpu12Event tbl(Cpu12& cpu, Cpu12Bus& bus)
 Cpu12Event etbl(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = indexedAddress(cpu, bus);
-    int32_t y1 = read16(bus, address);
-    int32_t y2 = read16(bus, uint16_t(address + 2));
+    int32_t y1 = read16(cpu, bus, address);
+    int32_t y2 = read16(cpu, bus, uint16_t(address + 2));
     int32_t product = cpu.b * (y2 - y1);
     RegD::set(cpu, uint16_t(y1 + (product >> 8)));
     setFlags(cpu, CcrN | CcrZ | CcrC, uint8_t(nz16(RegD::get(cpu)) | ((product >> 7) & CcrC)));

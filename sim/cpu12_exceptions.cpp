@@ -24,7 +24,7 @@ Cpu12Event enterVector(Cpu12& cpu, Cpu12Bus& bus, uint16_t vector)
 {
     stackRegisters(cpu, bus);
     cpu.ccr |= CcrI;
-    cpu.pc = read16(bus, vector);
+    cpu.pc = read16(cpu, bus, vector);
     return Cpu12Event::None;
 }
 
@@ -40,7 +40,7 @@ void enterInterrupt(Cpu12& cpu, Cpu12Bus& bus)
         cpu.cycles += InterruptEntryCycles;
     }
     cpu.ccr |= CcrI;
-    cpu.pc = read16(bus, cpu.interruptVector);
+    cpu.pc = read16(cpu, bus, cpu.interruptVector);
 }
 
 Cpu12Event softwareInterrupt(Cpu12& cpu, Cpu12Bus& bus)
@@ -66,7 +66,7 @@ Cpu12Event returnFromInterrupt(Cpu12& cpu, Cpu12Bus& bus)
     if (interruptUnmasked(cpu)) {
         cpu.sp = uint16_t(cpu.sp - FrameBytes);
         cpu.ccr |= CcrI;
-        cpu.pc = read16(bus, cpu.interruptVector);
+        cpu.pc = read16(cpu, bus, cpu.interruptVector);
         cpu.cycles += ReturnIntoInterruptCycles;
     }
     return Cpu12Event::None;

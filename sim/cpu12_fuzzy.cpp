@@ -23,11 +23,11 @@ unsigned segmentGrade(unsigned distance, unsigned slope)
 // starts again from $FF for the next rule.
 void applyRuleTerm(Cpu12& cpu, Cpu12Bus& bus, uint16_t address)
 {
-    uint8_t m = read8(bus, address);
+    uint8_t m = read8(cpu, bus, address);
     if (!(cpu.ccr & CcrV))
         cpu.a = std::min(cpu.a, m);
     else if (cpu.a > m)
-        write8(bus, address, cpu.a);
+        write8(cpu, bus, address, cpu.a);
 }
 
 void endRuleHalf(Cpu12& cpu)
@@ -43,8 +43,8 @@ void weightedAverage(Cpu12& cpu, Cpu12Bus& bus, uint32_t products, uint16_t weig
 {
     for (; cpu.b != 0; --cpu.b) {
         cpu.cycles += WeightedPairCycles;
-        uint8_t weight = read8(bus, cpu.y++);
-        products += unsigned(read8(bus, cpu.x++)) * weight;
+        uint8_t weight = read8(cpu, bus, cpu.y++);
+        products += unsigned(read8(cpu, bus, cpu.x++)) * weight;
         weights = uint16_t(weights + weight);
     }
     cpu.y = uint16_t((products >> 16) & 0xFF);
@@ -65,14 +65,14 @@ constexpr int RuleEntriesPerStep = 1024;
 // 1, slope 2) is stored at Y; X moves on by 4 and Y by 1.
 Cpu12Event mem(Cpu12& cpu, Cpu12Bus& bus)
 {
-    unsigned point1 = read8(bus, cpu.x);
-    unsigned point2 = read8(bus, uint16_t(cpu.x + 1));
-    unsigned slope1 = read8(bus, uint16_t(cpu.x + 2));
-    unsigned slope2 = read8(bus, uint16_t(cpu.x + 3));
+    unsigned point1 = read8(cpu, bus, cpu.x);
+    unsigned point2 = read8(cpu, bus, uint16_t(cpu.x + 1));
+    unsigned slope1 = read8(cpu, bus, uint16_t(cpu.x + 2));
+    unsigned slope2 = read8(cpu, bus, uint16_t(cpu.x + 3));
     unsigned grade = 0;
     if (cpu.a >= point1 && cpu.a <= point2)
         grade = std::min(segmentGrade(cpu.a - point1, slope1), segmentGrade(point2 - cpu.a, slope2));
-    write8(bus, cpu.y, uint8_t(grade));
+    write8(cpu, bus, cpu.y, uint8_t(grade));
     cpu.x = uint16_t(cpu.x + 4);
     cpu.y = uint16_t(cpu.y + 1);
     return Cpu12Event::None;
@@ -83,7 +83,7 @@ Cpu12Event mem(Cpu12& cpu, Cpu12Bus& bus)
 Cpu12Event rev(Cpu12& cpu, Cpu12Bus& bus)
 {
     for (int n = 0; n < RuleEntriesPerStep; ++n) {
-        uint8_t entry = read8(bus, cpu.x++);
+        uint8_t entry = read8(cpu, bus, cpu.x++);
         if (entry == 0xFF)
             return Cpu12Event::None;
         cpu.cycles += RuleEntryCycles;
@@ -103,14 +103,14 @@ Cpu12Event rev(Cpu12& cpu, Cpu12Bus& bus)
 Cpu12Event revw(Cpu12& cpu, Cpu12Bus& bus)
 {
     for (int n = 0; n < RuleEntriesPerStep; ++n) {
-        uint16_t entry = read16(bus, cpu.x);
+        uint16_t entry = read16(cpu, bus, cpu.x);
         cpu.x = uint16_t(cpu.x + 2);
         if (entry == 0xFFFF)
             return Cpu12Event::None;
         cpu.cycles += RuleEntryCycles;
         if (entry == 0xFFFE) {
             if (!(cpu.ccr & CcrV) && (cpu.ccr & CcrC))
-                cpu.a = uint8_t((cpu.a * read8(bus, cpu.y++)) >> 8);
+                cpu.a = uint8_t((cpu.a * read8(cpu, bus, cpu.y++)) >> 8);
             endRuleHalf(cpu);
         } else {
             applyRuleTerm(cpu, bus, entry);

@@ -30,9 +30,9 @@ inline bool interruptUnmasked(const Cpu12& cpu)
 
 // While it runs, the run loop keeps the registers and the cycles in a copy
 // of its own, `cpu`, apart from the CPU the board sees, `visible`, whose
-// `cycles` it keeps up to date for the board's slow callbacks and whose
-// `runUntil` and `interruptVector` the callbacks change. WAI and STOP, which
-// run on `visible`, set its `waiting` and `stopped`, and TFR and EXG keep
+// `cycles` a slow access brings up to date for the board's callbacks and
+// whose `runUntil` and `interruptVector` the callbacks change. WAI and STOP,
+// which run on `visible`, set its `waiting` and `stopped`, and TFR and EXG keep
 // the temporaries there; the copy has no use for them.
 inline void copyRegisters(const Cpu12& from, Cpu12& to)
 {

@@ -41,9 +41,9 @@ Cpu12Event store(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = operandAddress<M>(cpu, bus);
     if constexpr (sizeof(typename R::Type) == 1)
-        write8(bus, address, logic8(cpu.ccr, R::get(cpu)));
+        write8(cpu, bus, address, logic8(cpu.ccr, R::get(cpu)));
     else
-        write16(bus, address, logic16(cpu.ccr, R::get(cpu)));
+        write16(cpu, bus, address, logic16(cpu.ccr, R::get(cpu)));
     return Cpu12Event::None;
 }
 
@@ -58,7 +58,7 @@ template <Unary8 Op, Mode M>
 Cpu12Event unaryMemory(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = operandAddress<M>(cpu, bus);
-    write8(bus, address, Op(cpu.ccr, read8(bus, address)));
+    write8(cpu, bus, address, Op(cpu.ccr, read8(cpu, bus, address)));
     return Cpu12Event::None;
 }
 
@@ -66,14 +66,14 @@ Cpu12Event unaryMemory(Cpu12& cpu, Cpu12Bus& bus)
 template <Mode M>
 Cpu12Event testMemory(Cpu12& cpu, Cpu12Bus& bus)
 {
-    tstOp(cpu.ccr, read8(bus, operandAddress<M>(cpu, bus)));
+    tstOp(cpu.ccr, read8(cpu, bus, operandAddress<M>(cpu, bus)));
     return Cpu12Event::None;
 }
 
 template <Mode M>
 Cpu12Event clearMemory(Cpu12& cpu, Cpu12Bus& bus)
 {
-    write8(bus, operandAddress<M>(cpu, bus), clrOp(cpu.ccr, 0));
+    write8(cpu, bus, operandAddress<M>(cpu, bus), clrOp(cpu.ccr, 0));
     return Cpu12Event::None;
 }
 

@@ -52,8 +52,8 @@ inline Cpu12Event returnSubroutine(Cpu12& cpu, Cpu12Bus& bus)
 inline void enterPage(Cpu12& cpu, Cpu12Bus& bus, uint16_t target, uint8_t page)
 {
     push16(cpu, bus, cpu.pc);
-    push8(cpu, bus, read8(bus, PpageAddress));
-    write8(bus, PpageAddress, page);
+    push8(cpu, bus, read8(cpu, bus, PpageAddress));
+    write8(cpu, bus, PpageAddress, page);
     cpu.pc = target;
 }
 
@@ -69,10 +69,10 @@ inline Cpu12Event callExtended(Cpu12& cpu, Cpu12Bus& bus)
 // have no page byte in the instruction.
 inline Cpu12Event callIndexed(Cpu12& cpu, Cpu12Bus& bus)
 {
-    bool indirect = (read8(bus, cpu.pc) & 0xE3) == 0xE3;
+    bool indirect = (read8(cpu, bus, cpu.pc) & 0xE3) == 0xE3;
     uint16_t location = indexedLocation(cpu, bus, indirect ? 0 : 1, indirect);
     if (indirect)
-        enterPage(cpu, bus, read16(bus, location), read8(bus, uint16_t(location + 2)));
+        enterPage(cpu, bus, read16(cpu, bus, location), read8(cpu, bus, uint16_t(location + 2)));
     else
         enterPage(cpu, bus, location, fetch8(cpu, bus));
     return Cpu12Event::None;
@@ -80,7 +80,7 @@ inline Cpu12Event callIndexed(Cpu12& cpu, Cpu12Bus& bus)
 
 inline Cpu12Event returnCall(Cpu12& cpu, Cpu12Bus& bus)
 {
-    write8(bus, PpageAddress, pull8(cpu, bus));
+    write8(cpu, bus, PpageAddress, pull8(cpu, bus));
     cpu.pc = pull16(cpu, bus);
     return Cpu12Event::None;
 }
@@ -167,8 +167,8 @@ inline Cpu12Event changeBits(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = operandAddress<M>(cpu, bus, 1);
     uint8_t mask = fetch8(cpu, bus);
-    uint8_t m = read8(bus, address);
-    write8(bus, address, logic8(cpu.ccr, Set ? (m | mask) : (m & ~mask)));
+    uint8_t m = read8(cpu, bus, address);
+    write8(cpu, bus, address, logic8(cpu.ccr, Set ? (m | mask) : (m & ~mask)));
     return Cpu12Event::None;
 }
 
@@ -178,7 +178,7 @@ inline Cpu12Event branchOnBits(Cpu12& cpu, Cpu12Bus& bus)
     uint16_t address = operandAddress<M>(cpu, bus, 2);
     uint8_t mask = fetch8(cpu, bus);
     int8_t offset = int8_t(fetch8(cpu, bus));
-    uint8_t m = read8(bus, address);
+    uint8_t m = read8(cpu, bus, address);
     if (((Set ? ~m : m) & mask) == 0)
         cpu.pc = uint16_t(cpu.pc + offset);
     return Cpu12Event::None;

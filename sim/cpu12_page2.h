@@ -13,9 +13,9 @@ using B = RegB;
 using D = RegD;
 
 template <class W>
-inline void moveWidth(Cpu12Bus& bus, uint16_t from, uint16_t to)
+inline void moveWidth(Cpu12& cpu, Cpu12Bus& bus, uint16_t from, uint16_t to)
 {
-    writeWidth<W>(bus, to, readWidth<W>(bus, from));
+    writeWidth<W>(cpu, bus, to, readWidth<W>(cpu, bus, from));
 }
 
 // In the moves an indexed destination's postbyte comes first. With PC as the
@@ -28,7 +28,7 @@ template <class W>
 inline Cpu12Event moveImmediateIndexed(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t to = indexedAddress(cpu, bus, 0);
-    writeWidth<W>(bus, to, fetchWidth<W>(cpu, bus));
+    writeWidth<W>(cpu, bus, to, fetchWidth<W>(cpu, bus));
     return Cpu12Event::None;
 }
 
@@ -36,7 +36,7 @@ template <class W>
 inline Cpu12Event moveExtendedIndexed(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t to = indexedAddress(cpu, bus, 0);
-    moveWidth<W>(bus, fetch16(cpu, bus), to);
+    moveWidth<W>(cpu, bus, fetch16(cpu, bus), to);
     return Cpu12Event::None;
 }
 
@@ -45,7 +45,7 @@ inline Cpu12Event moveIndexedIndexed(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t from = indexedAddress(cpu, bus, 1);
     uint16_t to = indexedAddress(cpu, bus, 0);
-    moveWidth<W>(bus, from, to);
+    moveWidth<W>(cpu, bus, from, to);
     return Cpu12Event::None;
 }
 
@@ -53,7 +53,7 @@ template <class W>
 inline Cpu12Event moveImmediateExtended(Cpu12& cpu, Cpu12Bus& bus)
 {
     W value = fetchWidth<W>(cpu, bus);
-    writeWidth<W>(bus, fetch16(cpu, bus), value);
+    writeWidth<W>(cpu, bus, fetch16(cpu, bus), value);
     return Cpu12Event::None;
 }
 
@@ -61,7 +61,7 @@ template <class W>
 inline Cpu12Event moveExtendedExtended(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t from = fetch16(cpu, bus);
-    moveWidth<W>(bus, from, fetch16(cpu, bus));
+    moveWidth<W>(cpu, bus, from, fetch16(cpu, bus));
     return Cpu12Event::None;
 }
 
@@ -69,7 +69,7 @@ template <class W>
 inline Cpu12Event moveIndexedExtended(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t from = indexedAddress(cpu, bus, 4);
-    moveWidth<W>(bus, from, fetch16(cpu, bus));
+    moveWidth<W>(cpu, bus, from, fetch16(cpu, bus));
     return Cpu12Event::None;
 }
 
@@ -79,11 +79,11 @@ template <bool Max, bool ToMemory>
 inline Cpu12Event minMax8(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = indexedAddress(cpu, bus);
-    uint8_t m = read8(bus, address);
+    uint8_t m = read8(cpu, bus, address);
     sub8(cpu.ccr, cpu.a, m, 0);
     bool aWins = Max ? cpu.a > m : cpu.a < m;
     if (ToMemory && aWins)
-        write8(bus, address, cpu.a);
+        write8(cpu, bus, address, cpu.a);
     if (!ToMemory && !aWins)
         cpu.a = m;
     return Cpu12Event::None;
@@ -94,12 +94,12 @@ template <bool Max, bool ToMemory>
 inline Cpu12Event minMax16(Cpu12& cpu, Cpu12Bus& bus)
 {
     uint16_t address = indexedAddress(cpu, bus);
-    uint16_t m = read16(bus, address);
+    uint16_t m = read16(cpu, bus, address);
     uint16_t d = D::get(cpu);
     sub16(cpu.ccr, d, m);
     bool dWins = Max ? d > m : d < m;
     if (ToMemory && dWins)
-        write16(bus, address, d);
+        write16(cpu, bus, address, d);
     if (!ToMemory && !dWins)
         D::set(cpu, m);
     return Cpu12Event::None;
