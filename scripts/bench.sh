@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # The benchmarks of a build: programming efficiency of the command line and
 # of the window's main loop on the paced simulated board, the single-step
-# latency, and the CPU12 core's speed, bare and on the board.
+# latency, and the CPU12 core's speed, bare and on the board. Every bench
+# runs and prints its figures; the status is 1 when any fell short.
 # Usage: bash scripts/bench.sh BUILD_DIR
-set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
+set -uo pipefail
+build=$(cd "${1:-build}" && pwd) || exit 1
+status=0
 
 echo "== programming a 48 KiB image into harnox-sim --paced"
-"$build/harnox-bench"
+"$build/harnox-bench" || status=1
 
 cpu12_bench=$(find "$build" -name cpu12-bench -type f -perm -u+x | head -n 1)
 if [ -n "$cpu12_bench" ]; then
   echo "== CPU12 core"
-  "$cpu12_bench"
+  "$cpu12_bench" || status=1
 fi
 
 board_bench=$(find "$build" -name board-bench -type f -perm -u+x | head -n 1)
 if [ -n "$board_bench" ]; then
   echo "== CPU12 core on the board, its peripherals and a real-time interrupt ticking"
-  "$board_bench"
+  "$board_bench" || status=1
 fi
+exit $status

@@ -12,12 +12,14 @@ build=$1
 seconds=$2
 mkdir -p "$build/findings" "$build/fuzz-logs"
 
-# A target's own options: the reply parser's input is a script, and one of
+# A target's own options. The reply parser's input is a script, and one of
 # 128 bytes (some 40 steps) reaches every state a longer one does, at a
-# fraction of its time.
+# fraction of its time; the monitor's is frames, and 520 bytes hold two of
+# the longest.
 options() {
   case $1 in
     reply_parser_fuzzer) echo -max_len=128 ;;
+    sim_monitor_fuzzer) echo -max_len=520 ;;
   esac
 }
 
