@@ -26,17 +26,14 @@
 #include "platform/qt/qt_platform.h"
 #include "resources/resource_ids.h"
 #include "tests/sim/sim_process.h"
-#include "tests/window/offscreen_window.h"
+#include "tests/window/demo_board_window.h"
 
 namespace {
 
 QtPlatform& qtPlatform() { return offscreenPlatform(); }
 
-class DemoSession : public OffscreenWindow {
+class DemoSession : public DemoBoardWindow {
 protected:
-    unsigned pc() const { return ts_.registers.bytes[PcOffset] << 8 | ts_.registers.bytes[PcOffset + 1]; }
-    unsigned sp() const { return ts_.registers.bytes[SpOffset] << 8 | ts_.registers.bytes[SpOffset + 1]; }
-
     void SetUp() override
     {
         OffscreenWindow::SetUp();
@@ -48,15 +45,7 @@ protected:
         previousFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
 
-        board_ = std::make_unique<SimProcess>();
-        ASSERT_TRUE(board_->started()) << simBinaryPath();
-        board_->closeTerminal();
-        // The board lifts the exclusive mode its first client left a moment later.
-        for (int attempt = 0; attempt < 100 && target_.serialLink == InvalidSerialLink; ++attempt) {
-            target_.serialLink = openSerialLinkAt(board_->devicePath().c_str());
-            if (target_.serialLink == InvalidSerialLink) ::usleep(20000);
-        }
-        ASSERT_NE(target_.serialLink, InvalidSerialLink) << serialOpenError();
+        startBoard({});
 
         // The user at the dialogs: notices are read and closed, the
         // BreakPoint dialog gets the end of the demo's pass.
@@ -68,10 +57,7 @@ protected:
     void TearDown() override
     {
         watcher_.stop();
-        closeSerialLink(target_.serialLink);
-        target_.serialLink = InvalidSerialLink;
-        board_.reset();
-        OffscreenWindow::TearDown();
+        DemoBoardWindow::TearDown();
         std::filesystem::current_path(previousFolder_);
         std::filesystem::remove_all(folder_);
     }
@@ -87,17 +73,6 @@ protected:
         }
         notices_.push_back(dialog->windowTitle().toStdString());
         dialog->close();
-    }
-
-    // A menu item chosen, and the pass that takes its message.
-    void menu(const char* text)
-    {
-        for (QAction* popup : qtPlatform().mainWindow()->menuBar()->actions()) {
-            for (QAction* item : popup->menu()->actions()) {
-                if (item->text() == text) item->trigger();
-            }
-        }
-        runMainLoopPass(target_, board_->devicePath().c_str());
     }
 
     void pressF11()
@@ -170,11 +145,9 @@ protected:
         return shot.copy(x, y, expected.width(), expected.height()) == expected;
     }
 
-    TargetState& ts_ = target_.targetState;
     QString breakpointEntry_ = "40B2";
     std::filesystem::path folder_;
     std::filesystem::path previousFolder_;
-    std::unique_ptr<SimProcess> board_;
     QTimer watcher_;
     std::vector<std::string> notices_;
 };

@@ -21,28 +21,18 @@
 #include "platform/qt/qt_platform.h"
 #include "resources/resource_ids.h"
 #include "tests/sim/sim_process.h"
-#include "tests/window/offscreen_window.h"
+#include "tests/window/demo_board_window.h"
 
 namespace {
-class SteppingDemo : public OffscreenWindow {
+class SteppingDemo : public DemoBoardWindow {
 protected:
-    unsigned pc() const { return ts_.registers.bytes[PcOffset] << 8 | ts_.registers.bytes[PcOffset + 1]; }
-    unsigned sp() const { return ts_.registers.bytes[SpOffset] << 8 | ts_.registers.bytes[SpOffset + 1]; }
-
     void SetUp() override
     {
         OffscreenWindow::SetUp();
         ElfError error;
         ASSERT_TRUE(loadSymbolTable(HARNOX_SIM_BUILD_DIR "/demo/demo.elf", table_, error));
         symbols_ = &table_;
-        board_ = std::make_unique<SimProcess>(std::vector<std::string>{"--image", demoImagePath()});
-        ASSERT_TRUE(board_->started()) << simBinaryPath();
-        board_->closeTerminal();
-        for (int attempt = 0; attempt < 100 && target_.serialLink == InvalidSerialLink; ++attempt) {
-            target_.serialLink = openSerialLinkAt(board_->devicePath().c_str());
-            if (target_.serialLink == InvalidSerialLink) ::usleep(20000);
-        }
-        ASSERT_NE(target_.serialLink, InvalidSerialLink) << serialOpenError();
+        startBoard({"--image", demoImagePath()});
         watchValues(target_, {{"SUM", 0x2002, 0, 2}});
         // The Run to dialog gets the loop's top by name.
         watcher_.setInterval(20);
@@ -58,20 +48,7 @@ protected:
     void TearDown() override
     {
         watcher_.stop();
-        closeSerialLink(target_.serialLink);
-        target_.serialLink = InvalidSerialLink;
-        board_.reset();
-        OffscreenWindow::TearDown();
-    }
-
-    void menu(const char* text)
-    {
-        for (QAction* popup : offscreenPlatform().mainWindow()->menuBar()->actions()) {
-            for (QAction* item : popup->menu()->actions()) {
-                if (item->text() == text) item->trigger();
-            }
-        }
-        runMainLoopPass(target_, board_->devicePath().c_str());
+        DemoBoardWindow::TearDown();
     }
 
     // Main-loop passes until the step has ended and the watched sum is read,
@@ -91,8 +68,6 @@ protected:
     unsigned watchedSum() const { return target_.watches.bytes[0][0] << 8 | target_.watches.bytes[0][1]; }
 
     SymbolTable table_;
-    TargetState& ts_ = target_.targetState;
-    std::unique_ptr<SimProcess> board_;
     QTimer watcher_;
 };
 
