@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libcli11-dev
   binutils-m68hc1x libcapstone-dev srecord
   dpkg-dev file lintian desktop-file-utils groff-base man-db
@@ -32,11 +32,18 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-sudo_cmd=()
+# apt-get is run as root, or through sudo; sudo's env_reset drops variables
+# set for it, so the frontend is passed to apt-get itself through env.
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These packages are missing and must be installed as root:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
 fi
 
 echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
