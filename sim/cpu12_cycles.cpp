@@ -1,5 +1,5 @@
-// The counts of the HCS12's instruction table. In the comments the manual's
-// access detail of each count: one letter per bus cycle.
+// The counts of the HCS12 column of the instruction table. In the comments
+// that column's access detail of each count: one letter per bus cycle.
 
 #include "sim/cpu12_cycles.h"
 
@@ -29,12 +29,12 @@ constexpr Form formOf(unsigned xb)
 constexpr uint8_t byForm[uint8_t(IndexedTiming::Count)][FormCount] = {
     {0, 0, 0, 0, 0},
     {3, 3, 4, 6, 6},   // rPf rPO frPP fIfrPf fIPrPf
-    {2, 3, 3, 5, 5},   // Pw PwO PwP PIfPw PIPPw
+    {2, 3, 3, 4, 4},   // Pw PwO PwP PIfw PIPw
     {3, 4, 5, 6, 6},   // rPw rPwO frPwP fIfrPw fIPrPw
     {4, 4, 5, 7, 7},   // PPPS PPPS fPPPS fIfPPPS fIfPPPS
     {2, 2, 2, 2, 2},   // Pf PO PP
     {4, 4, 6, 6, 6},   // rPwO rPwP frPwPO
-    {4, 5, 6, 6, 6},   // rPPP rfPPP frfPPP
+    {4, 5, 6, 6, 6},   // rPPP rfPPP PrfPPP
     {7, 7, 8, 10, 10}, // gnSsPPP gnSsPPP fgnSsPPP fIignSsPPP fIignSsPPP
     {4, 4, 5, 7, 7},   // OrPf OrPO OfrPP OfIfrPf OfIPrPf
     {4, 5, 6, 7, 7},   // OrPw OrPwO OfrPwP OfIfrPw OfIPrPw
@@ -73,16 +73,17 @@ constexpr std::array<Cpu12Timing, 256> page2Timing()
 {
     constexpr Cpu12Timing defined[0x40] = {
         // 0x00 MOVW #,idx OPPW, ext,idx OPRPW, idx,idx ORPWO, #,ext OPWPO, ext,ext ORPWPO,
-        // idx,ext ORPWP, ABA OO, DAA OfO, the same six MOVB, TAB OO, TBA OO
+        // idx,ext ORPWP, ABA OO, DAA OfO, the same six MOVB (#,idx OPwO, #,ext OPwP), TAB OO,
+        // TBA OO
         N(4), N(5), N(5), N(5), N(6), N(5), N(2), N(3), N(4), N(5), N(5), N(4), N(6), N(5), N(2), N(2),
         // 0x10 IDIV OffffffffffO, FDIV, EMACS ORROfffRRfWWP, EMULS OfO, EDIVS, IDIVS, SBA OO,
         // CBA OO, MAXA, MINA, EMAXD, EMIND, MAXM, MINM, EMAXM, EMINM
         N(12), N(12), N(13), N(3), N(12), N(12), N(2), N(2), Mm, Mm, Mm, Mm, MmM, MmM, MmM, MmM,
         // 0x20 the long branches not taken: OPO
         N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3), N(3),
-        // 0x30 TRAP ..., REV Orf...O, REVW ORf...O, WAV Of...O, TBL OrrffffP, STOP OOSSSSsf,
-        // ETBL ORRffffffP
-        Trap, Trap, Trap, Trap, Trap, Trap, Trap, Trap, Trap, Trap, N(4), N(4), N(3), N(8), N(8), N(10),
+        // 0x30 TRAP ..., REV Orf...O, REVW ORf...O, WAV Of...O, TBL ORfffP, STOP OO (with S
+        // set; stopping adds its entry), ETBL ORRffffffP
+        Trap, Trap, Trap, Trap, Trap, Trap, Trap, Trap, Trap, Trap, N(4), N(4), N(3), N(6), N(2), N(10),
     };
     std::array<Cpu12Timing, 256> timing{};
     for (int op = 0; op < 256; ++op)
@@ -98,14 +99,16 @@ const Cpu12Timing cpu12Page1Timing[256] = {
     // 0x00 BGND VfPPP, MEM RRfOw, INY, DEY, DBEQ... PPP/PPO, JMP, JMP ext PPP, BSR SPPP,
     // INX, DEX, RTC uUnfPPP, RTI uUUUUPPP, BSET, BCLR, BRSET, BRCLR
     N(5), N(5), N(1), N(1), N(3), Rd, N(3), N(4), N(1), N(1), N(7), N(8), Bits, Bits, BrBits, BrBits,
-    // 0x10 ANDCC P, EDIV ffffffffffO, MUL ffO, EMUL ffO, ORCC P, JSR, JSR ext SPPP, JSR dir SPPP,
+    // 0x10 ANDCC P, EDIV ffffffffffO, MUL O, EMUL ffO, ORCC P, JSR, JSR ext SPPP, JSR dir SPPP,
     // prefix, LEAY, LEAX, LEAS, BSET ext rPwP, BCLR ext, BRSET ext rfPPP, BRCLR ext
-    N(1), N(11), N(3), N(3), N(1), Sub, N(4), N(4), N(0), Lea, Lea, Lea, N(4), N(4), N(5), N(5),
+    N(1), N(11), N(1), N(3), N(1), Sub, N(4), N(4), N(0), Lea, Lea, Lea, N(4), N(4), N(5), N(5),
     // 0x20 the branches not taken: P
     N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1),
     // 0x30 PULX UfO, PULY, PULA ufO, PULB, PSHX OS, PSHY, PSHA Os, PSHB, PULC ufO, PSHC Os,
-    // PULD UfO, PSHD OS, WAVR UUUrr...O, RTS UfPPP, WAI OSSSSsf, SWI VSPSSPSsP
-    N(3), N(3), N(3), N(3), N(2), N(2), N(2), N(2), N(3), N(2), N(3), N(2), N(6), N(5), N(7), N(9),
+    // PULD UfO, PSHD OS, WAVR UUUrr,ffff(frr,ffff)O, RTS UfPPP, WAI OSSSSsf, SWI VSPSSPSsP.
+    // WAVR's rr,ffff finishes the pair that the interrupt cut short, one of the B pairs that
+    // each add frr,ffff: its own count is UUU and O, less that pair's f.
+    N(3), N(3), N(3), N(3), N(2), N(2), N(2), N(2), N(3), N(2), N(3), N(2), N(3), N(5), N(7), N(9),
     // 0x40 NEGA ... ASLA O, LSRD O, CALL ext gnSsPPP, CALL, BSET dir rPwO, BCLR dir,
     // BRSET dir rPPP, BRCLR dir
     N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(1), N(7), Call, N(4), N(4), N(4), N(4),

@@ -2,8 +2,8 @@
 // The bus cycles of every instruction, as the CPU12 reference manual's
 // instruction table gives them for the HCS12: a count per opcode of each
 // opcode map, a count per postbyte form for the indexed opcodes, and the
-// parts that depend on what the instruction does (a branch taken, the
-// entries of a list, an interrupt).
+// parts that depend on what the instruction does (a branch taken, a STOP
+// that stops, the entries of a list, an interrupt).
 
 #include <array>
 #include <cstdint>
@@ -44,16 +44,22 @@ extern const IndexedCyclesTable cpu12IndexedCycles;
 constexpr uint8_t BranchTakenCycles = 2;
 constexpr uint8_t LongBranchTakenCycles = 1;
 
-// The entry of a maskable interrupt (VSPSSPSsP); the end of a WAI by one,
-// the frame already stacked (fVfPPP).
+// The entry of a maskable interrupt (VSPSSPSsP); the end of a WAI or a STOP
+// by one, the frame already stacked (fVfPPP).
 constexpr uint8_t InterruptEntryCycles = 9;
 constexpr uint8_t WaitEndCycles = 6;
 // RTI that finds an unmasked interrupt pending takes its vector at once on
-// the frame it leaves in place: uUUUUVfPPP for uUUUUPPP.
-constexpr uint8_t ReturnIntoInterruptCycles = 2;
+// the frame it leaves in place: uUUUUfVfPPP for uUUUUPPP.
+constexpr uint8_t ReturnIntoInterruptCycles = 3;
+// STOP with S clear stacks the frame and stops: OOSSSSsf for the OO that it
+// takes with S set.
+constexpr uint8_t StopEntryCycles = 6;
 
 // The list instructions: their count at start and end is the opcode's, plus
 // one of these for each rule entry read before the end marker (REV, REVW)
 // or each pair summed (WAV, WAVR).
 constexpr uint8_t RuleEntryCycles = 3;
 constexpr uint8_t WeightedPairCycles = 7;
+// REVW with C set: the separator that ends a rule's antecedents also reads
+// the rule's weight and applies it, r,RfRf for its t,Tx.
+constexpr uint8_t RuleWeightCycles = 2;

@@ -32,8 +32,9 @@ Cpu12Event enterVector(Cpu12& cpu, Cpu12Bus& bus, uint16_t vector)
 
 void enterInterrupt(Cpu12& cpu, Cpu12Bus& bus)
 {
-    if (cpu.waiting) {
+    if (cpu.waiting || cpu.stopped) {
         cpu.waiting = false;
+        cpu.stopped = false;
         cpu.cycles += WaitEndCycles;
     } else {
         stackRegisters(cpu, bus);
@@ -72,7 +73,8 @@ Cpu12Event returnFromInterrupt(Cpu12& cpu, Cpu12Bus& bus)
     return Cpu12Event::None;
 }
 
-// WAI and STOP stack the frame ahead of the interrupt that ends them.
+// WAI and STOP stack the frame ahead of the interrupt that ends them, which
+// takes its vector on it.
 Cpu12Event waitForInterrupt(Cpu12& cpu, Cpu12Bus& bus)
 {
     stackRegisters(cpu, bus);
@@ -86,6 +88,7 @@ Cpu12Event stop(Cpu12& cpu, Cpu12Bus& bus)
     if (cpu.ccr & CcrS)
         return Cpu12Event::None;
     stackRegisters(cpu, bus);
+    cpu.cycles += StopEntryCycles;
     cpu.stopped = true;
     return Recheck;
 }

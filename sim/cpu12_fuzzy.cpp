@@ -109,8 +109,10 @@ Cpu12Event revw(Cpu12& cpu, Cpu12Bus& bus)
             return Cpu12Event::None;
         cpu.cycles += RuleEntryCycles;
         if (entry == 0xFFFE) {
-            if (!(cpu.ccr & CcrV) && (cpu.ccr & CcrC))
+            if (!(cpu.ccr & CcrV) && (cpu.ccr & CcrC)) {
+                cpu.cycles += RuleWeightCycles;
                 cpu.a = uint8_t((cpu.a * read8(cpu, bus, cpu.y++)) >> 8);
+            }
             endRuleHalf(cpu);
         } else {
             applyRuleTerm(cpu, bus, entry);

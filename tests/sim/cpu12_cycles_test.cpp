@@ -1,7 +1,7 @@
-// The bus cycles of every opcode form against the reference manual's
-// instruction table for the HCS12. Each row gives the manual's access detail,
-// one letter per cycle; a row stands for every mnemonic it lists. A program
-// of all rows is assembled once and each row stepped once.
+// The bus cycles of every opcode form against the HCS12 column of the
+// reference manual's instruction table. Each row gives that column's access
+// detail, one letter per cycle; a row stands for every mnemonic it lists. A
+// program of all rows is assembled once and each row stepped once.
 
 #include "tests/sim/cpu12_test_board.h"
 
@@ -18,7 +18,7 @@ struct CycleRow {
     std::string mnemonics; // separated by spaces
     std::string operands;  // '@' stands for the label just past the instruction
     std::string access;    // the manual's access detail
-    const char* ccr = "";  // before the step; S clear lets STOP stop
+    const char* ccr = "";  // before the step; S clear lets STOP stop, C weights REVW
     std::vector<Bytes> memory = {};
     uint8_t b = 0;
 };
@@ -29,6 +29,7 @@ const std::string Alu16 = "subd addd cpd cpy cpx cps ldd ldy ldx lds";
 const std::string Unary = "neg com inc dec lsr rol ror asr asl";
 const std::string Store8 = "staa stab";
 const std::string Store16 = "std sty stx sts";
+const Bytes RevwRules = {0x1000, {0x13, 0x00, 0xFF, 0xFE, 0x13, 0x01, 0xFF, 0xFE, 0xFF, 0xFF}};
 
 // The indexed forms: 5-bit offset, the other short forms (pre and post
 // increment, the accumulator offsets), 9-bit, 16-bit, [D,r] and [n16,r].
@@ -79,12 +80,13 @@ std::vector<CycleRow> cycleRows()
         {"sex", "a,x", "P"},
         {"aba tab tba sba cba", "", "OO"},
         {"daa", "", "OfO"},
-        {"mul emul", "", "ffO"},
+        {"mul", "", "O"},
+        {"emul", "", "ffO"},
         {"emuls", "", "OfO"},
         {"ediv", "", "ffffffffffO"},
         {"edivs idiv idivs fdiv", "", "OffffffffffO"},
         {"emacs", "0x1200", "ORROfffRRfWWP"},
-        {"tbl", "0,x", "OrrffffP"},
+        {"tbl", "0,x", "ORfffP"},
         {"etbl", "0,x", "ORRffffffP"},
         {"pshx pshy pshd", "", "OS"},
         {"psha pshb pshc", "", "Os"},
@@ -100,6 +102,7 @@ std::vector<CycleRow> cycleRows()
         {"bgnd", "", "VfPPP"},
         {"wai", "", "OSSSSsf"},
         {"stop", "", "OOSSSSsf"},
+        {"stop", "", "OO", "S"},
         {"mem", "", "RRfOw"},
         {"bra", "@", "PPP"},
         {"brn", "@", "P"},
@@ -123,7 +126,7 @@ std::vector<CycleRow> cycleRows()
         {"dbne ibne tbeq", "b,@", "PPP"},
         {"dbeq ibeq tbne", "b,@", "PPO"},
         {"movb", "#1,0x1200", "OPwP"},
-        {"movb", "#1,0,x", "OPwP"},
+        {"movb", "#1,0,x", "OPwO"},
         {"movb", "0x1200,0x1201", "OrPwPO"},
         {"movb", "0x1200,0,x", "OPrPw"},
         {"movb", "0,x,0x1200", "OrPwP"},
@@ -134,21 +137,24 @@ std::vector<CycleRow> cycleRows()
         {"movw", "0x1200,0,x", "OPRPW"},
         {"movw", "0,x,0x1200", "ORPWP"},
         {"movw", "2,x+,2,y+", "ORPWO"},
-        // The rule list at X: two antecedents and two consequents, each
-        // half ended by its separator, then the end.
+        // The rule list at X: an antecedent and a consequent, each ended by
+        // its separator, then the end. Weighted, the separator that ends the
+        // antecedents reads the rule's weight at Y.
         {"rev", "", "Orf" "ttx" "ttx" "ttx" "ttx" "O", "", {{0x1000, {0x00, 0xFE, 0x01, 0xFE, 0xFF}}}},
-        {"revw", "", "ORf" "tTx" "tTx" "tTx" "tTx" "O", "",
-         {{0x1000, {0x13, 0x00, 0xFF, 0xFE, 0x13, 0x01, 0xFF, 0xFE, 0xFF, 0xFF}}}},
+        {"revw", "", "ORf" "tTx" "tTx" "tTx" "tTx" "O", "", {RevwRules}},
+        {"revw", "", "ORf" "tTx" "rRfRf" "tTx" "tTx" "O", "C", {RevwRules}},
         {"wav", "", "Of" "frrffff" "frrffff" "O", "", {}, 2},
         // WAVR, which the assembler does not know, resumes from the sums on
-        // the stack with B pairs left.
-        {".byte", "0x3C", "UUUrrO" "frrffff", "", {}, 1},
+        // the stack with B pairs left, the first of them the pair that the
+        // interrupt cut short.
+        {".byte", "0x3C", "UUUrr" "ffff" "O", "", {}, 1},
+        {".byte", "0x3C", "UUUrr" "ffff" "frrffff" "O", "", {}, 2},
     };
     auto add = [&](std::vector<CycleRow> more) { rows.insert(rows.end(), more.begin(), more.end()); };
     add(indexedRows(Alu8, "", "rPf", "rPO", "frPP", "fIfrPf", "fIPrPf"));
     add(indexedRows(Alu16, "", "RPf", "RPO", "fRPP", "fIfRPf", "fIPRPf"));
-    add(indexedRows(Store8 + " clr", "", "Pw", "PwO", "PwP", "PIfPw", "PIPPw"));
-    add(indexedRows(Store16, "", "PW", "PWO", "PWP", "PIfPW", "PIPPW"));
+    add(indexedRows(Store8 + " clr", "", "Pw", "PwO", "PwP", "PIfw", "PIPw"));
+    add(indexedRows(Store16, "", "PW", "PWO", "PWP", "PIfW", "PIPW"));
     add(indexedRows(Unary, "", "rPw", "rPwO", "frPwP", "fIfrPw", "fIPrPw"));
     add(indexedRows("tst", "", "rPf", "rPO", "frPP", "fIfrPf", "fIPrPf"));
     add(indexedRows("jmp", "", "PPP", "PPP", "fPPP", "fIfPPP", "fIfPPP"));
@@ -167,7 +173,7 @@ std::vector<CycleRow> cycleRows()
     add({{"brset brclr", "0,x,#1,@", "rPPP"},
          {"brset brclr", "a,y,#1,@", "rPPP"},
          {"brset brclr", "100,x,#1,@", "rfPPP"},
-         {"brset brclr", "1000,x,#1,@", "frfPPP"},
+         {"brset brclr", "1000,x,#1,@", "PrfPPP"},
          {"leax leay leas", "0,x", "Pf"},
          {"leax leay leas", "2,+y", "Pf"},
          {"leax leay leas", "d,sp", "Pf"},

@@ -1,11 +1,13 @@
 // The core's side of interrupts and the run loop: the board's pending
 // vector taken at an instruction boundary while I is clear, the frame, RTI
-// into a pending interrupt, WAI, the step, and cpu12Run's ends (the cycle
-// limit, one lowered by the bus, the breakpoint).
+// into a pending interrupt, WAI and STOP, the step, and cpu12Run's ends (the
+// cycle limit, one lowered by the bus, the breakpoint).
 
 #include "tests/sim/cpu12_test_board.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -19,6 +21,8 @@ const char* const Source = "start:\tcli\n"
                            "back:\trti\n"
                            "idle:\twai\n"
                            "woken:\tnop\n"
+                           "asleep:\tstop\n"
+                           "awake:\tnop\n"
                            "poke:\tstaa 0x0040\n"
                            "\tinx\n"
                            "\tinx\n";
@@ -73,7 +77,7 @@ TEST(Cpu12Interrupts, TakenAfterTheInstructionThatClearsI)
     EXPECT_EQ(cpu.pc, f.at("handler"));
     EXPECT_EQ(cpu.sp, StackTop - 9);
     EXPECT_EQ(f.stackedWord(7), f.at("resume"));
-    EXPECT_EQ(cpu.cycles - beforeRti, 10u) << "uUUUUVfPPP";
+    EXPECT_EQ(cpu.cycles - beforeRti, 11u) << "uUUUUfVfPPP";
     cpu.interruptVector = 0;
     cpu.pc = f.at("back");
     cpu12Step(cpu, f.board.bus);
@@ -101,31 +105,45 @@ TEST(Cpu12Interrupts, MaskedByIAndTakenByAStep)
     EXPECT_EQ(cpu.cycles - before, 9u);
 }
 
-TEST(Cpu12Interrupts, WaitEndsOnAnUnmaskedInterrupt)
+// WAI and STOP (S clear) stack the frame and end on an unmasked interrupt,
+// which takes its vector on that frame.
+TEST(Cpu12Interrupts, WaitAndStopEndOnAnUnmaskedInterrupt)
 {
-    for (bool masked : {false, true}) {
-        SCOPED_TRACE(masked ? "I set" : "I clear");
-        InterruptBoard& f = interruptBoard("idle", masked ? "I" : "");
-        Cpu12& cpu = f.board.cpu;
-        const uint64_t start = cpu.cycles;
-        EXPECT_EQ(cpu12Run(cpu, f.board.bus), Cpu12Event::None);
-        EXPECT_TRUE(cpu.waiting);
-        EXPECT_EQ(cpu.cycles - start, 7u) << "OSSSSsf";
-        EXPECT_EQ(cpu12Run(cpu, f.board.bus), Cpu12Event::None);
-        EXPECT_EQ(cpu.cycles - start, 7u) << "the board lets the time pass";
-
-        cpu.interruptVector = Vector;
-        if (masked) {
+    struct Case {
+        const char* at;
+        const char* next;
+        bool Cpu12::*state;
+        uint64_t entry;
+        const char* access;
+    } cases[] = {
+        {"idle", "woken", &Cpu12::waiting, 7, "OSSSSsf"},
+        {"asleep", "awake", &Cpu12::stopped, 8, "OOSSSSsf"},
+    };
+    for (const Case& c : cases)
+        for (bool masked : {false, true}) {
+            SCOPED_TRACE(std::string(c.at) + (masked ? ", I set" : ", I clear"));
+            InterruptBoard& f = interruptBoard(c.at, masked ? "I" : "");
+            Cpu12& cpu = f.board.cpu;
+            const uint64_t start = cpu.cycles;
             EXPECT_EQ(cpu12Run(cpu, f.board.bus), Cpu12Event::None);
-            EXPECT_TRUE(cpu.waiting);
-            continue;
+            EXPECT_TRUE(cpu.*c.state);
+            EXPECT_EQ(cpu.cycles - start, c.entry) << c.access;
+            EXPECT_EQ(cpu12Run(cpu, f.board.bus), Cpu12Event::None);
+            EXPECT_EQ(cpu.cycles - start, c.entry) << "the board lets the time pass";
+
+            cpu.interruptVector = Vector;
+            if (masked) {
+                EXPECT_EQ(cpu12Run(cpu, f.board.bus), Cpu12Event::None);
+                EXPECT_TRUE(cpu.*c.state);
+                continue;
+            }
+            EXPECT_EQ(cpu12Run(cpu, f.board.bus), Cpu12Event::Background);
+            EXPECT_FALSE(cpu.waiting);
+            EXPECT_FALSE(cpu.stopped);
+            EXPECT_EQ(cpu.cycles - start, c.entry + 6 + 5) << "fVfPPP, then BGND";
+            EXPECT_EQ(cpu.sp, StackTop - 9) << "the instruction's frame is the interrupt's";
+            EXPECT_EQ(f.stackedWord(7), f.at(c.next));
         }
-        EXPECT_EQ(cpu12Run(cpu, f.board.bus), Cpu12Event::Background);
-        EXPECT_FALSE(cpu.waiting);
-        EXPECT_EQ(cpu.cycles - start, 7u + 6 + 5) << "fVfPPP, then BGND";
-        EXPECT_EQ(cpu.sp, StackTop - 9) << "WAI's frame is the interrupt's";
-        EXPECT_EQ(f.stackedWord(7), f.at("woken"));
-    }
 }
 
 TEST(Cpu12Interrupts, RunEndsAtTheCycleLimitOrTheBreakpoint)
