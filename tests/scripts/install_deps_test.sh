@@ -21,7 +21,8 @@ bench() {  # bench UID WITH_SUDO
     # sudo's env_reset: the command runs without the caller's variables.
     printf '#!/bin/sh\necho "sudo $*" >>"%s/calls"\nexec env -u DEBIAN_FRONTEND "$@"\n' "$work" >"$work/bin/sudo"
   fi
-  chmod +x "$work/bin/"*
+  chmod +x "$work/bin/id" "$work/bin/apt-get"
+  [ ! -e "$work/bin/sudo" ] || chmod +x "$work/bin/sudo"
 }
 run() { env -u DEBIAN_FRONTEND PATH="$work/bin" /bin/bash "$script" "$@" >"$work/out" 2>"$work/err"; }
 
