@@ -127,6 +127,7 @@ TEST(CommandLine, ProgrammingFailures)
     const std::string bad = writeFile(folder, "bad.s19", "S10410005A91\r\nS10410005A00\r\n");
     const std::string empty = writeFile(folder, "empty.s19", "");
     const std::string headerOnly = writeFile(folder, "header.s19", "S00600004844521B\r\nS9030000FC\r\n");
+    const std::string intoMonitor = writeFile(folder, "vector.s19", "S10440003D7E\r\nS105FFFE4000BD\r\n");
 
     expectOutcomes({
         {{"--fault", "error:A8"}, {"program", demo, "--no-erase"}, 1,
@@ -146,6 +147,9 @@ TEST(CommandLine, ProgrammingFailures)
         // Nothing to program: refused before the board is erased.
         {{}, {"program", empty}, 2, empty + " holds no data"},
         {{}, {"program", headerOnly}, 2, headerOnly + " holds no data"},
+        // The monitor refuses to program over itself: refused before the erase.
+        {{}, {"program", intoMonitor}, 2,
+         intoMonitor + ", line 2: the record at FFFE writes into F800-FFFF, the monitor."},
         // A line that never ends is refused at once.
         {{}, {"program", "/dev/zero"}, 2, "/dev/zero: the file cannot be opened: not a regular file (a device)"},
     });
