@@ -506,6 +506,24 @@ TEST(CommandLine, TheDemoByItsSymbols)
     EXPECT_EQ(run({"dump", "SUM", "2"}), "2002  00 2A                                            .*\n");
 }
 
+// A source of the line table larger than any program's is left unread and
+// said once, not read whole for the names of a listing.
+TEST(CommandLine, ASourceFileTooLargeIsLeftUnreadAndSaidOnce)
+{
+    const std::string folder = scratchFolder();
+    const std::string elf = folder + "/demo.elf";
+    std::filesystem::copy_file(buildPath("demo/demo.elf"), elf);
+    // Beside the ELF file, where a source is looked for first; sparse.
+    const std::string source = writeFile(folder, "demo.s", "; the demo\n");
+    std::filesystem::resize_file(source, (16 << 20) + 1);
+    const HarnoxRun run = runHarnox({"disasm", elf, "--symbols", elf});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "harnox: " + source + ": a source file larger than 16 MiB, left unread (its lines show no text)\n");
+    EXPECT_NE(run.out.find("start:\n"), std::string::npos) << run.out;
+    std::filesystem::remove_all(folder);
+}
+
 TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)
 {
     const std::string elf = buildPath("demo/demo.elf");
