@@ -15,6 +15,7 @@
 #include "resources/dialogs.h"
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
+#include "symbols/source_files.h"
 #include "symbols/symbol_table.h"
 #include "views/watch_strip.h"
 
@@ -28,7 +29,10 @@ std::unique_ptr<SymbolTable> loadSymbols(const char* path)
     if (path == nullptr) return nullptr;
     auto symbols = std::make_unique<SymbolTable>();
     ElfError error;
-    if (loadSymbolTable(path, *symbols, error)) return symbols;
+    if (loadSymbolTable(path, *symbols, error)) {
+        for (const std::string& text : unreadSourceTexts(*symbols)) std::fprintf(stderr, "harnox: %s\n", text.c_str());
+        return symbols;
+    }
     char message[512];
     describeElfError(path, error, message, sizeof message);
     std::fprintf(stderr, "harnox: %s\n", message);

@@ -20,6 +20,7 @@
 #include "cli/toolkit_options.h"
 #include "cli/watch_argument.h"
 #include "resources/version.h"
+#include "symbols/source_files.h"
 #include "symbols/symbol_table.h"
 #include "link/serial_link.h"
 
@@ -410,6 +411,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
             std::fprintf(stderr, "harnox: %s\n", message);
             return ExitUsage;
         }
+        for (const std::string& text : unreadSourceTexts(symbols)) std::fprintf(stderr, "harnox: %s\n", text.c_str());
         a.job.symbols = &symbols;
     }
     return runJobCommand(*commands[0], a);

@@ -20,14 +20,17 @@ bool noteName(FlashImage& image, int32_t cell, CellName name)
 }
 } // namespace
 
-bool storeCell(FlashImage& image, int32_t cell, uint8_t value, CellName name)
+CellStore storeCell(FlashImage& image, int32_t cell, uint8_t value, CellName name)
 {
     uint16_t& stored = image.cells[cell];
     const bool present = isPresent(stored);
-    if (noteName(image, cell, name) && present && cellValue(stored) != value) return false;
+    const bool byOtherName = noteName(image, cell, name);
+    if (present && cellValue(stored) != value) {
+        return byOtherName ? CellStore::OtherValueOtherName : CellStore::OtherValue;
+    }
     if (!present) ++image.presentInChunk[cell / CellChunkSize];
     stored = PresentCell | value;
-    return true;
+    return CellStore::Stored;
 }
 
 int32_t nextPresentCell(const FlashImage& image, int32_t cell, int32_t end)

@@ -13,6 +13,10 @@
 
 // The cells of the 16-bit address space, 0000-FFFF.
 constexpr int32_t FlashCellCount = 0x10000;
+// Cells no file may set: the register block, 0000-03FF, and the monitor's
+// own code, F800-FFFF, which the monitor refuses to program over.
+constexpr int32_t RegisterBlockEnd = 0x0400;
+constexpr int32_t MonitorCodeFirst = 0xF800;
 // The cells of page 3D follow them.
 constexpr int32_t ParameterBlockCells = FlashCellCount;
 constexpr int32_t FlashPageBytes = 0x4000;
@@ -49,10 +53,13 @@ struct FlashImage {
 inline bool isPresent(uint16_t cell) { return (cell & PresentCell) != 0; }
 inline uint8_t cellValue(uint16_t cell) { return static_cast<uint8_t>(cell); }
 
-// The cell present with `value`. A later byte under the same name replaces
-// the earlier one; false, and the cell kept, when the cell's other name gave
-// it another value.
-bool storeCell(FlashImage& image, int32_t cell, uint8_t value, CellName name = CellName::Address);
+// How storeCell went: the cell holds the value, or it kept the other value
+// that a byte before gave it under the same name, or under its other name.
+enum class CellStore : uint8_t { Stored, OtherValue, OtherValueOtherName };
+
+// The cell present with `value`. A cell already present with another value
+// keeps it: no byte of a file replaces another.
+CellStore storeCell(FlashImage& image, int32_t cell, uint8_t value, CellName name = CellName::Address);
 
 // The first present cell at `cell` or after it and below `end`; `end` when none is.
 int32_t nextPresentCell(const FlashImage& image, int32_t cell, int32_t end = ImageCellCount);

@@ -1,6 +1,5 @@
 #include "flash/load_address.h"
 
-
 namespace {
 constexpr uint32_t LinearFirst = uint32_t{WindowFlashPage} * FlashPageBytes;
 constexpr uint32_t LinearLast = (uint32_t{HighFlashPage} + 1) * FlashPageBytes - 1;
@@ -68,6 +67,31 @@ Placement checkRun(uint32_t address, uint32_t count, PlacementRules& rules)
 }
 } // namespace
 
+namespace {
+// The cells that no file sets, whatever name it gives them.
+struct ReservedCells {
+    int32_t first;
+    int32_t end;
+    Placement fault;
+};
+constexpr ReservedCells reservedCells[] = {
+    {0, RegisterBlockEnd, Placement::RegisterBlock},
+    {MonitorCodeFirst, FlashCellCount, Placement::MonitorCode},
+};
+
+Placement checkCell(int32_t cell, const PlacementRules& rules)
+{
+    for (const ReservedCells& reserved : reservedCells) {
+        if (cell >= reserved.first && cell < reserved.end) return reserved.fault;
+    }
+    if (cell >= ParameterBlockCells && !rules.parameterBlock) return Placement::ParameterBlock;
+    return Placement::Placed;
+}
+
+// The placement of storeCell's results, in the order of CellStore.
+constexpr Placement storeFaults[] = {Placement::Placed, Placement::GivenTwice, Placement::TwoValues};
+} // namespace
+
 Placement placeBytes(FlashImage& image, uint32_t address, const uint8_t* bytes, uint32_t count,
                      PlacementRules& rules, uint32_t& faultAddress)
 {
@@ -76,10 +100,11 @@ Placement placeBytes(FlashImage& image, uint32_t address, const uint8_t* bytes, 
     const CellName name = conventionOf(address) == AddressConvention::SixteenBit ? CellName::Address : CellName::Page;
     for (uint32_t k = 0; k < count; ++k) {
         const int32_t cell = cellOfLoadAddress(address + k);
-        if (cell >= ParameterBlockCells && !rules.parameterBlock) return Placement::ParameterBlock;
-        if (!storeCell(image, cell, bytes[k], name)) {
+        if (const Placement fault = checkCell(cell, rules); fault != Placement::Placed) return fault;
+        if (const Placement fault = storeFaults[static_cast<int>(storeCell(image, cell, bytes[k], name))];
+            fault != Placement::Placed) {
             faultAddress = address + k;
-            return Placement::TwoValues;
+            return fault;
         }
     }
     return Placement::Placed;

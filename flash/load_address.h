@@ -27,7 +27,10 @@ enum class Placement : uint8_t {
     OutsidePages,     // the first address is in no flash page
     MixedConventions, // banked after linear addresses, or linear after banked
     TwoValues,        // a byte given another value before under its other name
+    GivenTwice,       // a byte given another value before under the same name
     ParameterBlock,   // a byte of page 3D, not asked for
+    RegisterBlock,    // a byte of the register block, 0000-03FF
+    MonitorCode,      // a byte of the monitor's own code, F800-FFFF, by any name
 };
 
 // What the runs placed so far have settled: the convention of the file's
@@ -40,6 +43,6 @@ struct PlacementRules {
 
 // Stores the `count` bytes of a record or section from `address` into the
 // image. At a fault `faultAddress` names the run's address, or for
-// TwoValues the byte's.
+// TwoValues and GivenTwice the byte's.
 Placement placeBytes(FlashImage& image, uint32_t address, const uint8_t* bytes, uint32_t count,
                      PlacementRules& rules, uint32_t& faultAddress);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "flash/flash_image.h"
 #include "platform/files.h"
 
 struct FlashTarget;
@@ -28,8 +29,8 @@ struct UploadFile {
 
 // The monitor's memory that the upload copies, 0xF800-0xFFFF: where it
 // starts, and what a complete upload leaves.
-constexpr int32_t UploadStart = 0xF800;
-constexpr int32_t UploadBytes = 0x10000 - UploadStart;
+constexpr int32_t UploadStart = MonitorCodeFirst;
+constexpr int32_t UploadBytes = FlashCellCount - UploadStart;
 
 // The BoardError outcome's position when a bare error tail or a stop report
 // came where a block's data were due; its code is then the error code or the

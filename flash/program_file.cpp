@@ -19,8 +19,14 @@ ElfFault placementFault(Placement placement, uint32_t address)
         return ElfFault::MixedConventions;
     case Placement::TwoValues:
         return ElfFault::TwoValues;
+    case Placement::GivenTwice:
+        return ElfFault::GivenTwice;
     case Placement::ParameterBlock:
         return ElfFault::ParameterBlock;
+    case Placement::RegisterBlock:
+        return ElfFault::RegisterBlock;
+    case Placement::MonitorCode:
+        return ElfFault::MonitorCode;
     case Placement::Placed:
         break;
     }

@@ -18,7 +18,9 @@ struct ProgramFileError {
 // refused, since programming it would only erase, and so is one that sets
 // any byte of page 3D unless `parameterBlock` asks for it. S-records and an
 // ELF file's load addresses are placed by the same rules
-// (flash/load_address.h).
+// (flash/load_address.h): no byte in the register block or the monitor's
+// code, none given two values. An ELF section's load address is what counts,
+// not the address it runs at: data kept in RAM may load into the flash.
 bool loadProgramFile(const char* path, FlashImage& image, ProgramFileError& error, bool parameterBlock = false);
 
 // "ETHERNET.s19, line 4: the checksum does not match." or

@@ -133,16 +133,25 @@ const RecordKind* findRecordKind(char type)
 }
 
 // The loader's faults of the placements, in the order of Placement.
-constexpr SRecordFault placementFaults[] = {SRecordFault::None,          SRecordFault::RunsPastEnd,
-                                            SRecordFault::OutsidePages,  SRecordFault::MixedConventions,
-                                            SRecordFault::TwoValues,     SRecordFault::ParameterBlock};
+constexpr SRecordFault placementFaults[] = {
+    SRecordFault::None,           SRecordFault::RunsPastEnd,   SRecordFault::OutsidePages,
+    SRecordFault::MixedConventions, SRecordFault::TwoValues,   SRecordFault::GivenTwice,
+    SRecordFault::ParameterBlock, SRecordFault::RegisterBlock, SRecordFault::MonitorCode,
+};
+
+// The address a record's first bytes hold, high byte first.
+uint32_t recordAddress(const RecordKind& kind, const uint8_t* bytes)
+{
+    uint32_t address = 0;
+    for (int k = 0; k < kind.addressBytes; ++k) address = address << 8 | bytes[k];
+    return address;
+}
 
 // Stores a data record's bytes; at a fault the address it names goes into `error`.
 SRecordFault loadDataRecord(FlashImage& image, const RecordKind& kind, const uint8_t* bytes, int count,
                             PlacementRules& rules, SRecordError& error)
 {
-    uint32_t address = 0;
-    for (int k = 0; k < kind.addressBytes; ++k) address = address << 8 | bytes[k];
+    const uint32_t address = recordAddress(kind, bytes);
     const auto dataCount = static_cast<uint32_t>(count - kind.addressBytes - 1); // less the checksum
     uint32_t named = 0;
     const Placement placement = placeBytes(image, address, bytes + kind.addressBytes, dataCount, rules, named);
@@ -150,13 +159,14 @@ SRecordFault loadDataRecord(FlashImage& image, const RecordKind& kind, const uin
     return placementFaults[static_cast<int>(placement)];
 }
 
-// Reads records up to S7, S8, S9 or the end of the file; the fault of the first bad one.
+// Reads every record of the file; the fault of the first bad one.
 SRecordFault loadRecords(LineReader& reader, FlashImage& image, bool parameterBlock, SRecordError& error)
 {
     RecordLine line;
     uint8_t bytes[MaxRecordBytes];
     PlacementRules rules;
     rules.parameterBlock = parameterBlock;
+    int64_t endLine = 0; // the line of the S7, S8 or S9 once one came
     for (;;) {
         const LineResult result = readLine(reader, line);
         if (result == LineResult::EndOfFile) return SRecordFault::None;
@@ -173,8 +183,13 @@ SRecordFault loadRecords(LineReader& reader, FlashImage& image, bool parameterBl
         const RecordKind* kind = findRecordKind(line.text[1]);
         if (kind == nullptr) return SRecordFault::UnsupportedType;
         if (count < kind->addressBytes + 1) return SRecordFault::CountTooSmall;
-        if (kind->action == RecordAction::End) return SRecordFault::None;
+        if (kind->action == RecordAction::End && endLine == 0) endLine = error.line;
         if (kind->action != RecordAction::Load) continue;
+        if (endLine != 0) {
+            error.address = recordAddress(*kind, bytes);
+            error.endLine = endLine;
+            return SRecordFault::DataAfterEnd;
+        }
         if (const SRecordFault stored = loadDataRecord(image, *kind, bytes, count, rules, error);
             stored != SRecordFault::None) {
             return stored;
@@ -182,9 +197,9 @@ SRecordFault loadRecords(LineReader& reader, FlashImage& image, bool parameterBl
     }
 }
 
-// In the order of SRecordFault up to ParameterBlock; the file layer's
-// reason, the record's type, the count's least value or addresses fill the
-// "%s" and "%d". NoData has a sentence of its own.
+// In the order of SRecordFault up to DataAfterEnd; the file layer's
+// reason, the record's type, the count's least value, addresses or a line
+// fill the "%s" and "%d". NoData has a sentence of its own.
 constexpr const char* faultTexts[] = {
     "no fault",
     "the file cannot be opened: %s",
@@ -199,7 +214,11 @@ constexpr const char* faultTexts[] = {
     "the address %s is in no flash page (banked 3C8000-3FBFFF, linear 0F0000-0FFFFF)",
     "the record at %s is %s, but the records before it are %s",
     "%s and %s are the same byte, given two values",
+    "the byte at %s is given two values, by this record and one before it",
     "the record at %s writes into page 3D, the parameter block",
+    "the record at %s writes into 0000-03FF, the register block",
+    "the record at %s writes into F800-FFFF, the monitor",
+    "the record at %s comes after the end record of line %lld",
 };
 
 // The record type as the message shows it: itself when printable, else its
@@ -321,8 +340,14 @@ void describeSRecordError(const char* path, const SRecordError& error, char* tex
         break;
     }
     case SRecordFault::OutsidePages:
+    case SRecordFault::GivenTwice:
     case SRecordFault::ParameterBlock:
+    case SRecordFault::RegisterBlock:
+    case SRecordFault::MonitorCode:
         std::snprintf(what, sizeof what, format, address);
+        break;
+    case SRecordFault::DataAfterEnd:
+        std::snprintf(what, sizeof what, format, address, static_cast<long long>(error.endLine));
         break;
     case SRecordFault::MixedConventions: {
         const bool linear = conventionOf(error.address) == AddressConvention::Linear;

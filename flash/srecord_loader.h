@@ -24,7 +24,11 @@ enum class SRecordFault : uint8_t {
     OutsidePages,    // an S2 or S3 address of more than 16 bits in no flash page
     MixedConventions, // banked and linear addresses in one file
     TwoValues,       // one byte given two values, by its 16-bit address and by its page
+    GivenTwice,      // one byte given two values under the same name
     ParameterBlock,  // a file to program that sets page 3D, not asked for
+    RegisterBlock,   // a byte of the register block, 0000-03FF
+    MonitorCode,     // a byte of the monitor's own code, F800-FFFF
+    DataAfterEnd,    // a data record after the S7, S8 or S9 that ended the file
     NoData,          // a file to program that sets no byte
 };
 
@@ -33,17 +37,22 @@ struct SRecordError {
     int64_t line;    // counted from 1; 0 for the file as a whole
     char recordType; // the character after "S" of the rejected record
     // The address as the record wrote it: the record's (RunsPastEnd,
-    // OutsidePages, MixedConventions, ParameterBlock) or the byte's (TwoValues).
+    // OutsidePages, MixedConventions, ParameterBlock, RegisterBlock,
+    // MonitorCode, DataAfterEnd) or the byte's (TwoValues, GivenTwice).
     uint32_t address = 0;
     int systemError = 0;  // CannotOpen, CannotRead: the file layer's error number
+    int64_t endLine = 0;  // DataAfterEnd: the line of the end record
 };
 
 // Clears the cells of `image`, then loads the file at `path`: S0, S5 and S6
-// records are skipped, S1, S2 and S3 records loaded, and S7, S8, S9 or the
-// end of the file ends the load. A record whose bytes would go on past FFFF,
-// into the registers and RAM at 0000, or past the end of its page is
-// refused; so is a byte given by its 16-bit address and by its page with two
-// values. Lines may end in CR LF, LF or CR, blank lines and trailing blanks
+// records are skipped, S1, S2 and S3 records loaded, and S7, S8 or S9 ends
+// the data; the records after it are read and checked too, and a data record
+// among them is refused (two files joined would program only the first). A
+// record whose bytes would go on past FFFF, into the registers and RAM at
+// 0000, or past the end of its page is refused; so is one that sets a byte
+// of the register block or of the monitor's code, by any of the byte's
+// names, and a byte given two values, under one name or under its two.
+// Lines may end in CR LF, LF or CR, blank lines and trailing blanks
 // are skipped. The file is read once, from its start; a line longer than any
 // record is refused before the rest of it is read. On success the walk is set
 // back to the image's start. At the first bad or unsupported record the image

@@ -102,7 +102,7 @@ struct Session {
         target.uploadFileName = UploadPath.c_str();
         // Bytes on all three program pages, across the window's boundaries.
         memoryFiles()[ProgramPath] = "S10B4000CF3FFF8601B7002049\r\n"
-                                     "S1077FFE86124C2A6D\r\n"
+                                     "S1057FFE8612E5\r\n"
                                      "S107800011223344CE\r\n"
                                      "S107C000556677887E\r\n"
                                      "S9030000FC\r\n";

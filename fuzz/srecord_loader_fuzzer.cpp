@@ -1,8 +1,9 @@
 // The S-record loader on any file's contents, loaded from memory. A rejected
 // file leaves an empty image and names a line within the file; an accepted
-// one holds exactly the bytes of its S1, S2 and S3 records up to S7, S8 or
-// S9, as a plain reading of its lines finds them, each banked or linear
-// address in its page.
+// one holds exactly the bytes of its S1, S2 and S3 records, as a plain
+// reading of its lines finds them, each banked or linear address in its
+// page: none of them after an S7, S8 or S9, no cell given two values, and
+// none in the register block or the monitor's code.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -54,21 +55,28 @@ int32_t cellOf(uint32_t address)
     return pageStart[page - 0x3C] + static_cast<int32_t>(offset);
 }
 
-// The cells an accepted file sets: each data record's bytes, the later
-// record winning, up to the first S7, S8 or S9.
+// The cells an accepted file sets: each data record's bytes, every one of
+// them the only value its cell is given, none in the register block or the
+// monitor's code; no data record after the first S7, S8 or S9.
 void expectCells(const std::vector<std::string>& lines, uint16_t* cells)
 {
     std::memset(cells, 0, ImageCellCount * sizeof *cells);
+    bool ended = false;
     for (const std::string& line : lines) {
         if (line.empty()) continue;
-        if (line[1] >= '7' && line[1] <= '9') break;
+        if (line[1] >= '7' && line[1] <= '9') ended = true;
         if (line[1] < '1' || line[1] > '3') continue;
+        FUZZ_CHECK(!ended);
         const unsigned addressBytes = static_cast<unsigned>(line[1] - '0') + 1;
         const unsigned count = pairAt(line, 2);
         uint32_t address = 0;
         for (unsigned k = 0; k < addressBytes; ++k) address = address << 8 | pairAt(line, 4 + 2 * k);
         for (unsigned k = 0; k + addressBytes + 1 < count; ++k) {
-            cells[cellOf(address + k)] = static_cast<uint16_t>(PresentCell | pairAt(line, 4 + 2 * (addressBytes + k)));
+            const int32_t cell = cellOf(address + k);
+            FUZZ_CHECK(cell >= 0x0400 && (cell < 0xF800 || cell >= 0x10000));
+            const auto value = static_cast<uint16_t>(PresentCell | pairAt(line, 4 + 2 * (addressBytes + k)));
+            FUZZ_CHECK(cells[cell] == 0 || cells[cell] == value);
+            cells[cell] = value;
         }
     }
 }

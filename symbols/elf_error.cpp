@@ -21,7 +21,10 @@ constexpr const char* faultTexts[] = {
     "a section at %X is in no flash page (banked 3C8000-3FBFFF, linear 0F0000-0FFFFF)",
     "a section at %X mixes the banked and the linear addresses of the flash pages",
     "the byte at %X is given two values, by its 16-bit address and by its page",
+    "the byte at %X is given two values, by two sections",
     "a section at %X writes into page 3D, the parameter block",
+    "a section at %X writes into 0000-03FF, the register block",
+    "a section at %X writes into F800-FFFF, the monitor",
     "holds no data: no allocated section has contents",
     "an ELF file, which this build of Harnox cannot read (use an S-record file)",
 };
@@ -49,7 +52,10 @@ void describeElfError(const char* path, const ElfError& error, char* text, int s
     case ElfFault::OutsidePages:
     case ElfFault::MixedConventions:
     case ElfFault::TwoValues:
+    case ElfFault::GivenTwice:
     case ElfFault::ParameterBlock:
+    case ElfFault::RegisterBlock:
+    case ElfFault::MonitorCode:
         std::snprintf(what, sizeof what, format, static_cast<unsigned>(error.address));
         break;
     default:

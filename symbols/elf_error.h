@@ -17,7 +17,10 @@ enum class ElfFault : uint8_t {
     OutsidePages,    // a section's load address above FFFF is in no flash page
     MixedConventions, // a section's address linear after banked ones, or banked after linear
     TwoValues,       // a byte given two values, by its 16-bit address and by its page: in `address`
+    GivenTwice,      // a byte given two values by two sections under the same name: in `address`
     ParameterBlock,  // a file to program whose section sets page 3D, not asked for
+    RegisterBlock,   // a section that sets a byte of the register block, 0000-03FF
+    MonitorCode,     // a section that sets a byte of the monitor's own code, F800-FFFF
     NoData,       // a file to program whose sections set no byte
     Unreadable,   // a build without an ELF reader (Windows has no elfutils)
 };

@@ -1,42 +1,29 @@
 #include "symbols/elf_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "platform/files.h"
+#include "symbols/whole_file.h"
 
 namespace {
 bool readWhole(const char* path, std::vector<char>& bytes, ElfError& error)
 {
-    const FileHandle file = openFileForReading(path);
-    if (file == NoFile) {
-        error = {ElfFault::CannotOpen, errno};
-        return false;
-    }
-    // Bounded by the size before the read and by the read itself, since the
-    // file may grow meanwhile.
-    const int64_t size = fileSize(file);
-    bool tooLarge = size > MaxElfFileBytes;
-    if (!tooLarge && size > 0) bytes.reserve(static_cast<size_t>(size));
-    uint8_t chunk[65536];
-    int n = 0;
-    while (!tooLarge && (n = readFileBytes(file, chunk, sizeof chunk)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        tooLarge = static_cast<int64_t>(bytes.size()) > MaxElfFileBytes;
-    }
-    const int reason = errno;
-    closeFile(file);
-    if (tooLarge) {
-        error = {ElfFault::TooLarge};
-        return false;
-    }
-    if (n < 0) {
+    int reason = 0;
+    switch (readWholeFile(path, MaxElfFileBytes, bytes, reason)) {
+    case WholeFileRead::Read:
+        return true;
+    case WholeFileRead::CannotOpen:
+        error = {ElfFault::CannotOpen, reason};
+        break;
+    case WholeFileRead::CannotRead:
         error = {ElfFault::CannotRead, reason};
-        return false;
+        break;
+    case WholeFileRead::TooLarge:
+        error = {ElfFault::TooLarge};
+        break;
     }
-    return true;
+    return false;
 }
 } // namespace
 

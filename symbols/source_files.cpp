@@ -1,7 +1,9 @@
 #include "symbols/source_files.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+
+#include "symbols/symbol_table.h"
+#include "symbols/whole_file.h"
 
 namespace {
 std::string baseName(const std::string& path)
@@ -9,22 +11,51 @@ std::string baseName(const std::string& path)
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// Lines end at LF, a CR before it dropped; a last line without its LF counts.
+std::vector<std::string> linesOf(const std::vector<char>& bytes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\n') ++end;
+        const size_t length = end > start && bytes[end - 1] == '\r' ? end - start - 1 : end - start;
+        lines.emplace_back(&bytes[start], length);
+        start = end + 1;
+    }
+    return lines;
+}
 } // namespace
 
-std::vector<std::string> readSourceFile(const std::string& elfFolder, const std::string& path)
+void readSourceFile(const std::string& elfFolder, SourceFile& source)
 {
-    const std::string places[] = {elfFolder + "/" + baseName(path), path};
+    source.lines.clear();
+    source.tooLarge.clear();
+    const std::string places[] = {elfFolder + "/" + baseName(source.path), source.path};
     for (const std::string& place : places) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(place, error)) continue;
-        std::ifstream file(place);
-        if (!file) continue;
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(std::move(line));
+        std::vector<char> bytes;
+        int reason = 0;
+        const WholeFileRead read = readWholeFile(place.c_str(), MaxSourceFileBytes, bytes, reason);
+        if (read == WholeFileRead::TooLarge) {
+            source.tooLarge = place;
+            return;
         }
-        if (!file.bad()) return lines;
+        if (read != WholeFileRead::Read) continue;
+        source.lines = linesOf(bytes);
+        return;
     }
-    return {};
+}
+
+std::vector<std::string> unreadSourceTexts(const SymbolTable& table)
+{
+    std::vector<std::string> texts;
+    for (const SourceFile& source : table.files) {
+        if (source.tooLarge.empty()) continue;
+        char text[80];
+        std::snprintf(text, sizeof text, ": a source file larger than %lld MiB, left unread (its lines show no text)",
+                      static_cast<long long>(MaxSourceFileBytes >> 20));
+        texts.push_back(source.tooLarge + text);
+    }
+    return texts;
 }

@@ -24,7 +24,10 @@ struct Symbol {
 
 struct SourceFile {
     std::string path; // as the line table names it
-    std::vector<std::string> lines; // empty when the file was not found
+    std::vector<std::string> lines; // empty when the file was not found or left unread
+    // The file found for it and left unread, larger than MaxSourceFileBytes
+    // (symbols/source_files.h); empty when none was.
+    std::string tooLarge;
 };
 
 // One row of the line table, in the table's order.

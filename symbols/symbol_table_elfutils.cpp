@@ -62,7 +62,7 @@ int fileIndex(SymbolTable& table, const char* path)
     for (size_t i = 0; i < table.files.size(); ++i) {
         if (table.files[i].path == path) return static_cast<int>(i);
     }
-    table.files.push_back({path, {}});
+    table.files.push_back({path, {}, {}});
     return static_cast<int>(table.files.size() - 1);
 }
 
@@ -151,7 +151,7 @@ bool loadSymbolTable(const char* path, SymbolTable& table, ElfError& error)
     ElfFile file;
     if (!file.open(path, error) || !readTables(file, table, error)) return false;
     const std::string folder = folderOf(path);
-    for (SourceFile& source : table.files) source.lines = readSourceFile(folder, source.path);
+    for (SourceFile& source : table.files) readSourceFile(folder, source);
     return true;
 }
 

@@ -127,6 +127,7 @@ TEST(CommandLine, ProgrammingFailures)
     const std::string bad = writeFile(folder, "bad.s19", "S10410005A91\r\nS10410005A00\r\n");
     const std::string empty = writeFile(folder, "empty.s19", "");
     const std::string headerOnly = writeFile(folder, "header.s19", "S00600004844521B\r\nS9030000FC\r\n");
+    const std::string intoMonitor = writeFile(folder, "vector.s19", "S10440003D7E\r\nS105FFFE4000BD\r\n");
 
     expectOutcomes({
         {{"--fault", "error:A8"}, {"program", demo, "--no-erase"}, 1,
@@ -146,6 +147,9 @@ TEST(CommandLine, ProgrammingFailures)
         // Nothing to program: refused before the board is erased.
         {{}, {"program", empty}, 2, empty + " holds no data"},
         {{}, {"program", headerOnly}, 2, headerOnly + " holds no data"},
+        // The monitor refuses to program over itself: refused before the erase.
+        {{}, {"program", intoMonitor}, 2,
+         intoMonitor + ", line 2: the record at FFFE writes into F800-FFFF, the monitor."},
         // A line that never ends is refused at once.
         {{}, {"program", "/dev/zero"}, 2, "/dev/zero: the file cannot be opened: not a regular file (a device)"},
     });
@@ -500,6 +504,24 @@ TEST(CommandLine, TheDemoByItsSymbols)
     run({"write", "SUM", "0"});
     run({"write", "SUM+1", "2A"});
     EXPECT_EQ(run({"dump", "SUM", "2"}), "2002  00 2A                                            .*\n");
+}
+
+// A source of the line table larger than any program's is left unread and
+// said once, not read whole for the names of a listing.
+TEST(CommandLine, ASourceFileTooLargeIsLeftUnreadAndSaidOnce)
+{
+    const std::string folder = scratchFolder();
+    const std::string elf = folder + "/demo.elf";
+    std::filesystem::copy_file(buildPath("demo/demo.elf"), elf);
+    // Beside the ELF file, where a source is looked for first; sparse.
+    const std::string source = writeFile(folder, "demo.s", "; the demo\n");
+    std::filesystem::resize_file(source, (16 << 20) + 1);
+    const HarnoxRun run = runHarnox({"disasm", elf, "--symbols", elf});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "harnox: " + source + ": a source file larger than 16 MiB, left unread (its lines show no text)\n");
+    EXPECT_NE(run.out.find("start:\n"), std::string::npos) << run.out;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)

@@ -97,6 +97,32 @@ TEST_F(FlashOnSim, DeleteAndProgramNewThenReadBack)
     EXPECT_EQ(std::string(ts_.dumpBytes, ts_.dumpBytes + 100), data.substr(0, 100));
 }
 
+// A new program with its reset vector where the monitor's is, made by
+// srec_cat: refused with the file notice before anything is sent, so the
+// board keeps the program it holds, where an erase would have taken it and
+// the monitor refused the vector.
+TEST_F(FlashOnSim, AFileIntoTheMonitorIsRefusedAndTheBoardKeepsItsProgram)
+{
+    connect({});
+    const std::string data = writeProgram();
+    command(CommandDeleteAndProgram);
+    runToIdle();
+    ASSERT_EQ(dialogIds(), std::vector<int>{DialogDownloadDone});
+    writeFile("new.bin", "a program at 4000");
+    ASSERT_EQ(runCommand("srec_cat new.bin -binary -offset 0x4000 -generate 0xFFFE 0x10000 -constant-b-e 0x4000 2 "
+                         "-o ETHERNET.s19"),
+              0);
+    for (const int commandId : {CommandDeleteAndProgram, CommandProgram}) {
+        platform_.dialogs.clear();
+        command(commandId);
+        runToIdle();
+        EXPECT_EQ(dialogIds(), std::vector<int>{DialogFileError}) << commandId;
+        EXPECT_EQ(lastNoticeText(), "ETHERNET.s19, line 3: the record at FFFE writes into F800-FFFF, the monitor.");
+        EXPECT_EQ(boardBytes(0x3F, 0xC000, 100), data.substr(0, 100)) << commandId;
+        EXPECT_EQ(boardBytes(0x3E, 0x4000, 1), "\xFF") << commandId;
+    }
+}
+
 TEST_F(FlashOnSim, BoardErrorsEndTheSequenceWithTheirNotice)
 {
     const struct {

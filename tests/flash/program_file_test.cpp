@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "flash/program_file.h"
@@ -139,6 +140,114 @@ TEST(ProgramFile, FilesThatAreNoProgramForThisTargetAreRefusedAndLeaveTheImageEm
     ASSERT_TRUE(loadProgramFile(program.elf().c_str(), *full, error));
     ASSERT_TRUE(loadProgramFile(stripped.c_str(), *image, error)) << describe("stripped.elf", error);
     EXPECT_EQ(std::memcmp(full->cells, image->cells, sizeof full->cells), 0);
+}
+
+// A program with a section .extra of two bytes loaded at `origin`, or into
+// the flash at `origin` to run at `runsAt`.
+Cpu12Program programWithExtra(const std::string& origin, const std::string& runsAt = "")
+{
+    const std::string section = runsAt.empty() ? " : { *(.extra) } > extra"
+                                               : " " + runsAt + " : AT(" + origin + ") { *(.extra) }";
+    return Cpu12Program({{"extra.s", "        .sect .text\nentry:  rts\n        .section .extra, \"a\"\n"
+                                     "        .byte 0x5A, 0xA5\n"}},
+                        "MEMORY { page3e (rx) : ORIGIN = 0x4000, LENGTH = 0x4000\n"
+                        "         extra (rw) : ORIGIN = " + origin + ", LENGTH = 2 }\n"
+                        "SECTIONS { .text : { *(.text) } > page3e\n .extra" + section + " }\n");
+}
+
+// Sections loaded into the register block or the monitor's code are refused,
+// and so are the S-records objcopy writes of them, at their line: the load
+// address counts. Data in RAM above the registers, the flash up to the
+// monitor, and bytes loaded into the flash to run in the registers' place
+// are the program's.
+TEST(ProgramFile, NoSectionLoadsIntoTheRegisterBlockOrTheMonitor)
+{
+    const struct {
+        const char* what;
+        std::string origin;
+        std::string runsAt;
+        const char* elfText;     // behind "program.elf: "; null: loaded
+        const char* recordsText; // behind "program.s19, ": objcopy writes the records by address
+    } cases[] = {
+        {"the CPU's reset vector", "0xFFFE", "", "a section at FFFE writes into F800-FFFF, the monitor.",
+         "line 3: the record at FFFE writes into F800-FFFF, the monitor."},
+        {"banked into the monitor", "0x3FB800", "0xB800", "a section at 3FB800 writes into F800-FFFF, the monitor.",
+         "line 3: the record at 3FB800 writes into F800-FFFF, the monitor."},
+        {"the watchdog's control", "0x003C", "", "a section at 3C writes into 0000-03FF, the register block.",
+         "line 2: the record at 003C writes into 0000-03FF, the register block."},
+        {"RAM above the registers", "0x0400", "", nullptr, nullptr},
+        {"the user's reset vector below the monitor", "0xF7FE", "", nullptr, nullptr},
+        {"run in the registers' place, loaded into the flash", "0x5000", "0x0030", nullptr, nullptr},
+    };
+    const auto image = std::make_unique<FlashImage>();
+    for (const auto& c : cases) {
+        const Cpu12Program program = programWithExtra(c.origin, c.runsAt);
+        ASSERT_TRUE(program.built()) << c.what << "\n" << program.log();
+        const fs::path records = program.folder() / "program.s19";
+        int status = 0;
+        runTool("m68hc11-objcopy -O srec " + quoted(program.elf()) + " " + quoted(records), &status);
+        ASSERT_EQ(status, 0) << c.what;
+        for (const fs::path& path : {program.elf(), records}) {
+            ProgramFileError error;
+            const bool loaded = loadProgramFile(path.c_str(), *image, error);
+            EXPECT_EQ(loaded, c.elfText == nullptr) << c.what << ": " << describe(path.filename().c_str(), error);
+            if (loaded) {
+                EXPECT_EQ(presentCells(*image), 3) << c.what; // the rts and the two bytes
+                continue;
+            }
+            EXPECT_EQ(presentCells(*image), 0) << c.what;
+            const std::string expected = path == records ? std::string("program.s19, ") + c.recordsText
+                                                         : std::string("program.elf: ") + c.elfText;
+            EXPECT_EQ(describe(path.filename().c_str(), error), expected) << c.what;
+        }
+    }
+}
+
+// Two sections loaded over each other, which only a link told not to check
+// makes: a byte they give two values is refused, in the ELF file and in the
+// S-records objcopy writes of it; bytes they agree on are one.
+TEST(ProgramFile, SectionsThatGiveOneByteTwoValuesAreRefused)
+{
+    Cpu12Program program(std::vector<std::pair<std::string, std::string>>{{"overlap.s", "        .sect .text\nentry:  ldaa #1\n        rts\n"
+                                        "        .section .patch, \"ax\"\n        ldaa #2\n        rts\n"
+                                        "        .section .same, \"ax\"\n        rts\n"}});
+    ASSERT_TRUE(program.built()) << program.log();
+    const struct {
+        const char* what;
+        const char* section; // loaded over .text, which holds 86 01 3D at 4000
+        const char* at;
+        const char* elfText; // behind "overlap.elf: "; null: loaded
+        const char* recordsText;
+    } cases[] = {
+        {"another value", ".patch", "0x4001", "the byte at 4001 is given two values, by two sections.",
+         "overlap.s19, line 3: the byte at 4001 is given two values, by this record and one before it."},
+        {"the same value", ".same", "0x4002", nullptr, nullptr},
+    };
+    const auto image = std::make_unique<FlashImage>();
+    for (const auto& c : cases) {
+        std::ofstream(program.folder() / "overlap.ld")
+            << "MEMORY { page3e (rx) : ORIGIN = 0x4000, LENGTH = 0x4000 }\n"
+               "SECTIONS { .text : { *(.text) } > page3e\n " << c.section << " 0x6000 : AT(" << c.at << ") { *("
+            << c.section << ") }\n /DISCARD/ : { *(.patch) *(.same) } }\n";
+        int status = 0;
+        runTool("cd " + quoted(program.folder()) +
+                    " && m68hc11-ld --no-check-sections -m m68hc12elf -T overlap.ld -o overlap.elf program.o 2>&1"
+                    " && m68hc11-objcopy -O srec overlap.elf overlap.s19",
+                &status);
+        ASSERT_EQ(status, 0) << c.what;
+        for (const char* name : {"overlap.elf", "overlap.s19"}) {
+            ProgramFileError error;
+            const bool loaded = loadProgramFile((program.folder() / name).c_str(), *image, error);
+            EXPECT_EQ(loaded, c.elfText == nullptr) << c.what << ": " << describe(name, error);
+            if (loaded) {
+                EXPECT_EQ(presentCells(*image), 3) << c.what;
+                continue;
+            }
+            const bool elf = std::string(name) == "overlap.elf";
+            EXPECT_EQ(describe(name, error), elf ? std::string("overlap.elf: ") + c.elfText : c.recordsText)
+                << c.what;
+        }
+    }
 }
 
 class ProgramWithElf : public FlashFixture {};

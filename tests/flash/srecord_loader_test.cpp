@@ -111,10 +111,13 @@ TEST_F(SRecordLoader, LoadsEveryWellFormedFile)
         {"S0 among the data, S5 skipped, no S9",
          lines({data, Header, record("S1", 0x2000, {0x55}), "S5030002FA"}), 5,
          {{0x1000, 0x8086}, {0x2000, 0x8055}}},
-        {"nothing read after S9", lines({data, End, "garbage", record("S1", 0x2000, {0x55})}), 4, dataCells},
-        {"the later byte wins", lines({data, record("S1", 0x1001, {0x34})}), 4, {{0x1001, 0x8034}}},
-        {"a record whose last byte is at FFFF", lines({record("S1", 0xFFF8, {1, 2, 3, 4, 5, 6, 7, 8}), End}), 8,
-         {{0xFFF8, 0x8001}, {0xFFFF, 0x8008}, {0x0000, 0}}},
+        {"records without data after S9", lines({data, End, Header, "S5030001FB", End}), 4, dataCells},
+        {"a byte given twice alike", lines({data, record("S1", 0x1001, {0x12, 0x00})}), 4, dataCells},
+        {"a record whose last byte is at F7FF, below the monitor",
+         lines({record("S1", 0xF7F8, {1, 2, 3, 4, 5, 6, 7, 8}), End}), 8,
+         {{0xF7F8, 0x8001}, {0xF7FF, 0x8008}, {0xF800, 0}}},
+        {"RAM right above the register block", lines({record("S1", 0x0400, {0x77}), End}), 1,
+         {{0x03FF, 0}, {0x0400, 0x8077}}},
         {"count 3 at FFFF", lines({record("S1", 0xFFFF, {}), End}), 0, {}},
         {"count 3 carries no data", lines({record("S1", 0x3000, {}), End}), 0, {}},
         {"an empty file", "", 0, {}},
@@ -237,10 +240,10 @@ TEST_F(SRecordLoader, ReadsIntoTheImageItIsGivenFromAnyPath)
     static FlashImage other;
     resetFlashImage(other);
     std::filesystem::create_directory("code");
-    writeFile("code/monitor.s19", lines({record("S1", 0xF800, {0xCF, 0x0C, 0x00}), End}));
+    writeFile("code/program.s19", lines({record("S1", 0xC000, {0xCF, 0x0C, 0x00}), End}));
     SRecordError error;
-    ASSERT_TRUE(loadSRecords("code/monitor.s19", other, error));
-    EXPECT_EQ(other.cells[0xF800], 0x80CF);
+    ASSERT_TRUE(loadSRecords("code/program.s19", other, error));
+    EXPECT_EQ(other.cells[0xC000], 0x80CF);
     EXPECT_EQ(presentCells(other), 3);
     EXPECT_EQ(presentCells(target_.flashImage), 0);
 

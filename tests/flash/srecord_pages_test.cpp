@@ -3,6 +3,7 @@
 // one cell for a byte's two names; page 3D programmed only when asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -52,6 +53,34 @@ std::string srecCatInputs(uint32_t (*place)(const Piece&))
         inputs += text;
     }
     return inputs;
+}
+
+// A file refused at its second line, or loaded.
+struct SecondLineCase {
+    const char* what;
+    std::string contents;
+    SRecordFault fault; // None: loaded
+    uint32_t address;   // as the record on line 2 names it
+    long present;       // the cells a loaded file sets
+    const char* text;   // the message behind "x.s19, line 2: "; null: not checked
+};
+
+void expectSecondLineCases(const std::vector<SecondLineCase>& cases, FlashImage& image)
+{
+    for (const SecondLineCase& c : cases) {
+        writeFile("x.s19", c.contents);
+        SRecordError error;
+        EXPECT_EQ(loadSRecords("x.s19", image, error), c.fault == SRecordFault::None) << c.what;
+        EXPECT_EQ(error.fault, c.fault) << c.what;
+        EXPECT_EQ(presentCellsBelow(image, ImageCellCount), c.present) << c.what;
+        if (c.fault == SRecordFault::None) continue;
+        EXPECT_EQ(error.line, 2) << c.what;
+        EXPECT_EQ(error.address, c.address) << c.what;
+        if (c.text == nullptr) continue;
+        char text[300];
+        describeSRecordError("x.s19", error, text, sizeof text);
+        EXPECT_EQ(std::string(text), std::string("x.s19, line 2: ") + c.text) << c.what;
+    }
 }
 
 class SRecordPages : public FlashFixture {
@@ -138,7 +167,7 @@ TEST_F(SRecordPages, ABytesTwoNamesAreOneCell)
     } cases[] = {
         {"C000 and 3F:8000 alike", s1(0xC000, {0x5A}) + s2(0x3F8000, {0x5A}), 0xC000, PresentCell | 0x5A, 0},
         {"3E:8000 and 4000 alike, linear", s2(0xF8000, {0x07}) + s1(0x4000, {0x07}), 0x4000, PresentCell | 0x07, 0},
-        {"the same name twice: the later", s2(0x3C8000, {1}) + s2(0x3C8000, {2}), 0x8000, PresentCell | 2, 0},
+        {"the same name twice alike", s2(0x3C8000, {2}) + s2(0x3C8000, {2}), 0x8000, PresentCell | 2, 0},
         {"C000 then 3F:8000 other", s1(0xC000, {0x5A}) + s2(0x3F8000, {0x5B}), 0, 0, 0x3F8000},
         {"3C:8001 then 8001 other", s2(0x3C8000, {1, 2}) + s1(0x8000, {1, 3}), 0, 0, 0x8001},
         {"linear then 16-bit other", s3(0xFC010, {9}) + s3(0xC010, {8}), 0, 0, 0xC010},
@@ -211,6 +240,142 @@ TEST_F(SRecordPages, RefusedWithTheLineAndTheAddress)
     }
 }
 
+// The register block and the monitor's own code are no file's to set, under
+// whatever name a record gives their bytes; the RAM above the registers and
+// the flash below the monitor are. A good record comes first, so that a
+// refusal is at line 2 and leaves nothing of it.
+TEST_F(SRecordPages, NoFileSetsTheRegisterBlockOrTheMonitor)
+{
+    const std::vector<uint8_t> sixteen(16, 0x5A);
+    const auto second = [](const std::string& record) { return s1(0x4000, {1}) + record; };
+    expectSecondLineCases(
+        {
+            {"the reset vector", second(s1(0xFFFE, {0x40, 0x93})), SRecordFault::MonitorCode, 0xFFFE, 0,
+             "the record at FFFE writes into F800-FFFF, the monitor."},
+            {"a record that runs into the monitor", second(s1(0xF7F8, sixteen)), SRecordFault::MonitorCode, 0xF7F8,
+             0, "the record at F7F8 writes into F800-FFFF, the monitor."},
+            {"the monitor banked", second(s2(0x3FB800, {1})), SRecordFault::MonitorCode, 0x3FB800, 0,
+             "the record at 3FB800 writes into F800-FFFF, the monitor."},
+            {"the monitor linear", second(s3(0xFFFFF, {1})), SRecordFault::MonitorCode, 0xFFFFF, 0,
+             "the record at 000FFFFF writes into F800-FFFF, the monitor."},
+            {"the monitor by an S2's 16-bit address", second(s2(0xF800, {1})), SRecordFault::MonitorCode, 0xF800, 0,
+             nullptr},
+            {"the watchdog's control", second(s1(0x003C, {0x00})), SRecordFault::RegisterBlock, 0x003C, 0,
+             "the record at 003C writes into 0000-03FF, the register block."},
+            {"the first register", second(s1(0x0000, {1})), SRecordFault::RegisterBlock, 0x0000, 0, nullptr},
+            {"the last register, S3", second(s3(0x03FF, {1})), SRecordFault::RegisterBlock, 0x03FF, 0,
+             "the record at 000003FF writes into 0000-03FF, the register block."},
+            {"RAM above the registers", second(s1(0x0400, sixteen)), SRecordFault::None, 0, 17, nullptr},
+            {"the flash up to the monitor, banked", second(s2(0x3FB7F0, sixteen)), SRecordFault::None, 0, 17,
+             nullptr},
+            {"the flash up to the monitor, linear", second(s3(0xFF7F0, sixteen)), SRecordFault::None, 0, 17,
+             nullptr},
+        },
+        target_.flashImage);
+}
+
+// One byte given two values is refused under one name as under its two: no
+// record silently replaces the byte of another. The same value twice is one
+// byte.
+TEST_F(SRecordPages, OneByteGivenTwoValuesIsRefusedUnderAnyName)
+{
+    expectSecondLineCases(
+        {
+            {"S1 twice", s1(0x4000, {1}) + s1(0x4000, {2}), SRecordFault::GivenTwice, 0x4000, 0,
+             "the byte at 4000 is given two values, by this record and one before it."},
+            {"S1, then S2 of its 16-bit address", s1(0x4000, {1}) + s2(0x4000, {2}), SRecordFault::GivenTwice,
+             0x4000, 0, "the byte at 004000 is given two values, by this record and one before it."},
+            {"S3 of a 16-bit address, then S1", s3(0xC000, {1}) + s1(0xC000, {2}), SRecordFault::GivenTwice, 0xC000,
+             0, nullptr},
+            {"S2 banked twice", s2(0x3C8000, {1}) + s2(0x3C8000, {2}), SRecordFault::GivenTwice, 0x3C8000, 0,
+             "the byte at 3C8000 is given two values, by this record and one before it."},
+            {"S2 banked, then S3 banked", s2(0x3E9000, {1}) + s3(0x3E9000, {2}), SRecordFault::GivenTwice,
+             0x3E9000, 0, nullptr},
+            {"S3 linear twice", s3(0xFC000, {1}) + s3(0xFC000, {2}), SRecordFault::GivenTwice, 0xFC000, 0, nullptr},
+            {"page 3D twice", s2(0x3D8000, {1}) + s2(0x3D8000, {2}), SRecordFault::GivenTwice, 0x3D8000, 0,
+             nullptr},
+            {"the third byte of an overlap", s1(0x4000, {1, 2, 3}) + s1(0x4001, {2, 9}), SRecordFault::GivenTwice,
+             0x4002, 0, nullptr},
+            {"an overlap alike", s1(0x4000, {1, 2, 3}) + s1(0x4001, {2, 3, 4}), SRecordFault::None, 0, 4, nullptr},
+            {"page 3D twice alike", s2(0x3D8000, {1}) + s2(0x3D8000, {1}), SRecordFault::None, 0, 1, nullptr},
+            {"under its two names", s1(0xC000, {1}) + s2(0x3F8000, {2}), SRecordFault::TwoValues, 0x3F8000, 0,
+             "3F8000 and C000 are the same byte, given two values."},
+        },
+        target_.flashImage);
+}
+
+// S7, S8 and S9 end a file's data; a data record after one is refused, so
+// that two files joined never program only the first. Records without data
+// may follow.
+TEST_F(SRecordPages, ADataRecordAfterTheEndRecordIsRefused)
+{
+    // Two files joined, as srec_cat writes each with a start address: S0,
+    // data, S5, and the end record of its address length.
+    const struct {
+        char end;
+        int addressLength;
+        const char* address;
+    } kinds[] = {{'9', 2, "C000"}, {'8', 3, "00C000"}, {'7', 4, "0000C000"}};
+    for (const auto& kind : kinds) {
+        const std::string format = " -motorola -address-length=" + std::to_string(kind.addressLength);
+        ASSERT_EQ(runCommand("srec_cat a.bin -binary -offset 0x4000 -execution-start-address=0x4000 -o first.s19" +
+                             format),
+                  0);
+        ASSERT_EQ(runCommand("srec_cat c.bin -binary -offset 0xC000 -execution-start-address=0xC000 -o second.s19" +
+                             format),
+                  0);
+        const std::string first = readFile("first.s19");
+        const auto endLine = static_cast<int64_t>(std::count(first.begin(), first.end(), '\n'));
+        ASSERT_EQ(first.substr(first.rfind('S', first.size() - 2), 2), std::string("S") + kind.end);
+        writeFile("joined.s19", first + readFile("second.s19"));
+        SRecordError error;
+        EXPECT_FALSE(loadSRecords("joined.s19", target_.flashImage, error)) << kind.end;
+        EXPECT_EQ(error.fault, SRecordFault::DataAfterEnd) << kind.end;
+        EXPECT_EQ(error.line, endLine + 2) << kind.end; // behind the second file's S0
+        EXPECT_EQ(error.address, 0xC000u) << kind.end;
+        EXPECT_EQ(presentCellsBelow(target_.flashImage, ImageCellCount), 0) << kind.end;
+        char text[300];
+        describeSRecordError("joined.s19", error, text, sizeof text);
+        EXPECT_EQ(std::string(text), "joined.s19, line " + std::to_string(endLine + 2) + ": the record at " +
+                                         kind.address + " comes after the end record of line " +
+                                         std::to_string(endLine) + ".");
+        ASSERT_TRUE(loadSRecords("second.s19", target_.flashImage, error)) << kind.end;
+    }
+
+    // What follows each end record: every data record is refused, and
+    // nothing but a record at all.
+    const std::string ends[] = {"S9030000FC\r\n", "S804000000FB\r\n", "S70500000000FA\r\n"};
+    const struct {
+        const char* what;
+        std::string record;
+        SRecordFault fault;
+    } followers[] = {
+        {"S1", s1(0xC000, {1}), SRecordFault::DataAfterEnd},
+        {"S2 banked", s2(0x3C8000, {1}), SRecordFault::DataAfterEnd},
+        {"S3 linear", s3(0xF0000, {1}), SRecordFault::DataAfterEnd},
+        {"S1 without data", s1(0xC000, {}), SRecordFault::DataAfterEnd},
+        {"S0", "S00600004844521B\r\n", SRecordFault::None},
+        {"S5", "S5030001FB\r\n", SRecordFault::None},
+        {"a second S9", "S9030000FC\r\n", SRecordFault::None},
+        {"a line of text", "end of file\r\n", SRecordFault::NotARecord},
+    };
+    for (const std::string& end : ends) {
+        for (const auto& follower : followers) {
+            writeFile("x.s19", s1(0x4000, {1}) + end + "\r\n" + follower.record);
+            SRecordError error;
+            const bool loaded = loadSRecords("x.s19", target_.flashImage, error);
+            EXPECT_EQ(loaded, follower.fault == SRecordFault::None) << end << follower.what;
+            EXPECT_EQ(error.fault, follower.fault) << end << follower.what;
+            EXPECT_EQ(presentCellsBelow(target_.flashImage, ImageCellCount), loaded ? 1 : 0) << end << follower.what;
+            if (loaded) continue;
+            EXPECT_EQ(error.line, 4) << end << follower.what; // a blank line between them
+            if (follower.fault == SRecordFault::DataAfterEnd) {
+                EXPECT_EQ(error.endLine, 2) << end << follower.what;
+            }
+        }
+    }
+}
+
 // Code in page 3E by its 16-bit address, a routine in page 3C and the
 // parameters in page 3D, both loaded at banked addresses.
 const char* const BankedSource = R"(        .sect   .text
@@ -262,8 +427,8 @@ TEST_F(SRecordPages, AnElfFilesBankedSectionsAreWhatObjcopyWritesOfThem)
 
 TEST_F(SRecordPages, TheWindowProgramsBankedAndLinearFilesPageByPage)
 {
-    for (const std::string& contents : {s2(0x3C8000, {1, 2}) + s2(0x3E9000, {3}) + s2(0x3FBFFF, {4}),
-                                       s3(0xF0000, {1, 2}) + s3(0xF9000, {3}) + s3(0xFFFFF, {4})}) {
+    for (const std::string& contents : {s2(0x3C8000, {1, 2}) + s2(0x3E9000, {3}) + s2(0x3FB7FF, {4}),
+                                       s3(0xF0000, {1, 2}) + s3(0xF9000, {3}) + s3(0xFF7FF, {4})}) {
         writeFile("ETHERNET.s19", contents);
         command(CommandProgram);
         std::vector<std::string> heads;
@@ -272,7 +437,7 @@ TEST_F(SRecordPages, TheWindowProgramsBankedAndLinearFilesPageByPage)
             reply(Done);
         }
         EXPECT_EQ(heads, (std::vector<std::string>{"A2 00 30 3E", "A8 50 00 00", "A2 00 30 3C", "A8 80 00 01",
-                                                   "A2 00 30 3F", "A8 FF FF 00"}))
+                                                   "A2 00 30 3F", "A8 F7 FF 00"}))
             << contents;
         EXPECT_EQ(dialogIds().back(), DialogDownloadDone);
     }
@@ -281,7 +446,7 @@ TEST_F(SRecordPages, TheWindowProgramsBankedAndLinearFilesPageByPage)
 TEST_F(SRecordPages, S7AndS8EndTheFile)
 {
     for (const char* end : {"S70500000000FA\r\n", "S804000000FB\r\n"}) {
-        writeFile("x.s19", s2(0x3C8000, {0x42}) + end + "not a record\r\n");
+        writeFile("x.s19", s2(0x3C8000, {0x42}) + end + "S00600004844521B\r\n");
         SRecordError error;
         ASSERT_TRUE(loadSRecords("x.s19", target_.flashImage, error)) << end;
         EXPECT_EQ(target_.flashImage.cells[0x8000], PresentCell | 0x42) << end;

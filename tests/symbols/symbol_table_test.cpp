@@ -8,6 +8,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "symbols/source_files.h"
 #include "symbols/symbol_table.h"
 #include "tests/support/cpu12_program.h"
 
@@ -178,5 +179,25 @@ TEST_F(SmallProgramSymbols, SourceTextBesideTheElfFileOrWhereItsDwarfSays)
     ASSERT_TRUE(loadSymbolTable((elsewhere / "program.elf").c_str(), table_, error));
     EXPECT_EQ(textAt(0x4009), "small.s:10 (no text)");
     EXPECT_EQ(textAt(0x4018), "table.inc:3 ldx     #table");
+}
+// A source file larger than any program's is left unread, as an ELF file
+// of that size is, and the table says which; one at the bound is read.
+TEST_F(SmallProgramSymbols, ASourceLargerThanTheBoundIsLeftUnread)
+{
+    const std::filesystem::path source = program_.folder() / "small.s";
+    // Sparse beyond its text: the size costs no disk.
+    std::filesystem::resize_file(source, MaxSourceFileBytes + 1);
+    ElfError error;
+    ASSERT_TRUE(loadSymbolTable(program_.elf().c_str(), table_, error));
+    EXPECT_EQ(textAt(0x4009), "small.s:10 (no text)");
+    EXPECT_EQ(textAt(0x4018), "table.inc:3 ldx     #table");
+    EXPECT_EQ(unreadSourceTexts(table_),
+              std::vector<std::string>{source.string() +
+                                       ": a source file larger than 16 MiB, left unread (its lines show no text)"});
+
+    std::filesystem::resize_file(source, MaxSourceFileBytes);
+    ASSERT_TRUE(loadSymbolTable(program_.elf().c_str(), table_, error));
+    EXPECT_EQ(textAt(0x4009), "small.s:10 inc     COUNTER");
+    EXPECT_TRUE(unreadSourceTexts(table_).empty());
 }
 } // namespace
