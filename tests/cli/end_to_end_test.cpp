@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -215,6 +216,25 @@ TEST(CommandLine, UploadReplacesTheFileOnlyWhenComplete)
     EXPECT_NE(unwritable.err.find("/harnox-no-such-folder/Monitor.bin: cannot write into /harnox-no-such-folder"),
               std::string::npos)
         << unwritable.err;
+}
+
+// A backup kept private stays private: the file read and upload put in the
+// place of an old one takes its mode.
+TEST(CommandLine, ReadAndUploadKeepTheModeOfTheFileTheyReplace)
+{
+    const std::string folder = scratchFolder();
+    Board board;
+    const Arguments commands[] = {{"upload", "Monitor.bin"}, {"read", "backup.s19", "--page", "3C"}};
+    for (const Arguments& command : commands) {
+        const std::string path = writeFile(folder, command[1], "the old copy");
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        const HarnoxRun run = board.run(command, folder);
+        ASSERT_EQ(run.status, 0) << command[0] << "\n" << run.err;
+        EXPECT_NE(readFile(path), "the old copy");
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << command[0];
+    }
 }
 
 std::vector<std::string> folderNames(const std::string& folder)
