@@ -59,6 +59,8 @@ struct Job {
     bool waitFailed = false;
     // The status of the wake-up's reply tail: 0x01 while a program runs.
     uint8_t wakeUpStatus;
+    // The page the page register was last written with, -1 before any write.
+    int pageWritten = -1;
     ProgressMeter progress;
 };
 

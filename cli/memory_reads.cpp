@@ -67,6 +67,7 @@ bool selectPageRegister(Job& job, uint8_t page)
 {
     job.target.targetState.bankValue[0] = 0;
     job.target.targetState.bankValue[1] = page;
+    job.pageWritten = page;
     char what[64];
     std::snprintf(what, sizeof what, "the write of page %02X to the page register", page);
     return replyAccepted(job, runCommand(job, selectMemoryBank, TailBytes, what), what);
@@ -83,8 +84,12 @@ int withPageRegisterKept(Job& job, const std::function<int(Job&)>& body)
 {
     uint8_t found = 0;
     if (!readPageRegister(job, found)) return ExitTargetFailed;
+    job.pageWritten = -1;
     const int status = body(job);
-    if (job.waitFailed) return status;
-    if (!selectPageRegister(job, found)) return ExitTargetFailed;
+    if (!job.waitFailed) return selectPageRegister(job, found) ? status : ExitTargetFailed;
+    // Nothing more goes to the board: the user is told what stays changed.
+    if (job.pageWritten >= 0 && job.pageWritten != found) {
+        failOnTarget(job, "the page register is left at %02X, not put back to %02X", job.pageWritten, found);
+    }
     return status;
 }

@@ -27,5 +27,6 @@ bool readPageRegister(Job& job, uint8_t& page);
 
 // Runs `body`, which may select flash pages, and leaves the page register as
 // it found it: read first, written back after, but not once a wait failed
-// (the target is gone or silent). The body's status, or the failure's.
+// (an interruption came, the target is gone or silent); then a page the
+// body left selected is named. The body's status, or the failure's.
 int withPageRegisterKept(Job& job, const std::function<int(Job&)>& body);
