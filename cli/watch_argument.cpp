@@ -28,7 +28,7 @@ bool resolvePlace(const std::string& text, const SymbolTable* symbols, WatchedVa
 }
 
 // The value's bytes end at FFFF at the latest, and a page's at BFFF, the end
-// of its window: the CPU sees C000 on, not the page, past it.
+// of its window: past it the CPU sees page 3F at C000, not the page named.
 bool withinMemory(const char* command, const std::string& text, const WatchedValue& value)
 {
     const uint32_t end = value.page == 0 ? 0x10000 : PageWindowEnd + 1u;
