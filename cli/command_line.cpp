@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -102,13 +101,16 @@ bool countArgument(const char* command, const char* name, const std::string& tex
     return false;
 }
 
-// A time-out the waits can keep.
-const CLI::Validator secondsGreaterThanZero(
+// A time-out the waits and a run's limit can keep.
+const std::string LongestTimeoutText = std::to_string(static_cast<long>(LongestTimeoutSeconds));
+const CLI::Validator timeoutSeconds(
     [](std::string& text) {
         char* end = nullptr;
         const double seconds = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() && *end == '\0' && seconds > 0 && std::isfinite(seconds)) return std::string();
-        return "\"" + text + "\" is not a number of seconds greater than 0";
+        if (end != text.c_str() && *end == '\0' && seconds > 0 && seconds <= LongestTimeoutSeconds) {
+            return std::string();
+        }
+        return "\"" + text + "\" is not a number of seconds greater than 0 and at most " + LongestTimeoutText;
     },
     "SECONDS");
 
@@ -260,8 +262,9 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     app.add_flag("--simulate", a.job.simulate, "Start the simulated board harnox-sim and connect to it")
         ->excludes(port);
     app.add_option("--timeout", a.job.timeoutSeconds,
-                   "Seconds the target may stay silent while a reply is due (default 5)")
-        ->check(secondsGreaterThanZero);
+                   "Seconds the target may stay silent while a reply is due (default 5, at most " +
+                       LongestTimeoutText + ")")
+        ->check(timeoutSeconds);
     app.add_flag("--quiet", a.job.quiet, "No progress on standard error");
     app.add_option("--symbols", a.symbols,
                    "The program's ELF file: its labels and source lines where addresses are shown, "

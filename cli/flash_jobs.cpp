@@ -246,7 +246,7 @@ bool readPages(Job& job, std::vector<PageContents>& pages)
         if (!selectPageRegister(job, page.page)) return false;
         for (int offset = 0; offset < page.size; offset += LargestReadBlock) {
             const int count = std::min(LargestReadBlock, page.size - offset);
-            if (!readMemoryBlock(job, static_cast<uint16_t>(PageWindowStart + offset), count)) return false;
+            if (!readMemoryBlock(job, static_cast<uint16_t>(PageWindowStart + offset), count, page.page)) return false;
             std::memcpy(&page.bytes[static_cast<size_t>(offset)], job.target.targetState.dumpBytes,
                         static_cast<size_t>(count));
             done += count;

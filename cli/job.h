@@ -16,10 +16,15 @@
 
 struct SymbolTable;
 
+// The longest time-out the command line takes, some 11.6 days: a run's time
+// limit holds it in milliseconds as an int.
+constexpr double LongestTimeoutSeconds = 1000000;
+static_assert(LongestTimeoutSeconds * 1000 <= 0x7FFFFFFF);
+
 struct JobOptions {
     std::string port;  // empty: COM1
     bool simulate = false;
-    double timeoutSeconds = 5.0;
+    double timeoutSeconds = 5.0; // greater than 0, LongestTimeoutSeconds at the most
     bool quiet = false;
     // The program's symbols (--symbols), owned by the command line; null without.
     const SymbolTable* symbols = nullptr;
@@ -54,6 +59,8 @@ struct Job {
     bool waitFailed = false;
     // The status of the wake-up's reply tail: 0x01 while a program runs.
     uint8_t wakeUpStatus;
+    // The page the page register was last written with, -1 before any write.
+    int pageWritten = -1;
     ProgressMeter progress;
 };
 

@@ -194,7 +194,7 @@ int printDump(Job& job, const BankedAddress& at, uint32_t count)
     std::vector<uint8_t> bytes(count);
     for (uint32_t done = 0; done < count; done += LargestReadBlock) {
         const int block = static_cast<int>(std::min<uint32_t>(count - done, LargestReadBlock));
-        if (!readMemoryBlock(job, static_cast<uint16_t>(at.address + done), block)) return ExitTargetFailed;
+        if (!readMemoryBlock(job, static_cast<uint16_t>(at.address + done), block, at.page)) return ExitTargetFailed;
         std::memcpy(&bytes[done], job.target.targetState.dumpBytes, static_cast<size_t>(block));
     }
     for (uint32_t row = 0; row < count; row += DumpRowBytes) {

@@ -26,6 +26,21 @@ bool resolvePlace(const std::string& text, const SymbolTable* symbols, WatchedVa
     value.page = banked.page;
     return true;
 }
+
+// The value's bytes end at FFFF at the latest, and a page's at BFFF, the end
+// of its window: past it the CPU sees page 3F at C000, not the page named.
+bool withinMemory(const char* command, const std::string& text, const WatchedValue& value)
+{
+    const uint32_t end = value.page == 0 ? 0x10000 : PageWindowEnd + 1u;
+    const uint32_t most = end - value.address;
+    if (static_cast<uint32_t>(value.size) <= most) return true;
+    char place[8];
+    formatBankedAddress({value.address, value.page}, place);
+    std::fprintf(stderr, "harnox%s%s: --watch \"%s\": %d bytes from %s run past %s; %u at the most\n",
+                 command[0] != '\0' ? " " : "", command, text.c_str(), value.size, place,
+                 value.page == 0 ? "FFFF" : "BFFF, the end of the page", most);
+    return false;
+}
 } // namespace
 
 bool parseWatchArgument(const char* command, const std::string& text, const SymbolTable* symbols,
@@ -33,14 +48,14 @@ bool parseWatchArgument(const char* command, const std::string& text, const Symb
 {
     value.name = text;
     value.size = 2;
-    if (resolvePlace(text, symbols, value)) return true;
+    if (resolvePlace(text, symbols, value)) return withinMemory(command, text, value);
     // PP:AAAA holds a colon too; the size is what follows the last one.
     const size_t colon = text.rfind(':');
     uint32_t size = 0;
     if (colon != std::string::npos && parseCountArgument(text.c_str() + colon + 1, LargestWatchedValue, size)) {
         value.name = text.substr(0, colon);
         value.size = static_cast<int>(size);
-        if (resolvePlace(value.name, symbols, value)) return true;
+        if (resolvePlace(value.name, symbols, value)) return withinMemory(command, text, value);
     }
     std::fprintf(stderr,
                  "harnox%s%s: --watch \"%s\" is not NAME[:SIZE] with NAME %s, PP:AAAA or a hexadecimal address "

@@ -15,7 +15,11 @@
 // - after an upload given with nothing else on the line, "Monitor.bin" holds
 //   the board's 0xF800-0xFFFF; a done upload always leaves 2,048 bytes, a
 //   failed one the file as it was;
-// - no temporary file outlives its upload.
+// - no temporary file outlives its upload;
+// - a memory dump given with nothing else on the line takes the board's
+//   reply as a block reply is: the bytes asked and, right after them, a
+//   tail; the dump ends at the last data byte with those bytes, the tail
+//   left to follow.
 // The equalities hold only while no fault was injected.
 #include <algorithm>
 #include <cstdint>
@@ -45,6 +49,7 @@ constexpr int MaxRunSlices = 3;
 // breakpoint near PC, short enough that an input costs little.
 constexpr uint64_t RunSliceCycles = 6000;
 constexpr int MaxDeliveries = 60000;
+constexpr size_t TailSize = 3;
 const std::string ProgramPath = "ETHERNET.s19";
 const std::string UploadPath = "Monitor.bin";
 
@@ -179,6 +184,10 @@ struct Trial {
     bool faulted = false;      // a fault was injected: the equalities no longer hold
     bool stopClean = false;    // the stop sequence under way began with the line empty
     bool uploadClean = false;  // the upload under way was given with the line empty
+    bool dumpClean = false;    // the memory dump under way was given with the line empty
+    std::vector<uint8_t> dumpReply; // the board's whole answer to that dump's frame
+    uint64_t delivered = 0;    // bytes handed to the parser
+    uint64_t deliveredAtDump = 0;
     bool fileBefore = false;   // "Monitor.bin" when the upload was given
     std::string textBefore;
     int slices = 0;
@@ -259,9 +268,25 @@ void checkUpload(const Trial& run, const Outcome& outcome)
     }
 }
 
+void checkDump(const Trial& run)
+{
+    if (run.faulted || !run.dumpClean) return;
+    const std::vector<uint8_t>& reply = run.dumpReply;
+    // A board that refuses the read (its program runs) sends a tail alone.
+    if (reply.size() == TailSize) return;
+    const TargetState& ts = run.target.targetState;
+    const size_t length = static_cast<size_t>(ts.dumpLength);
+    FUZZ_CHECK(reply.size() == length + TailSize);
+    FUZZ_CHECK(run.delivered - run.deliveredAtDump == length);
+    for (size_t i = 0; i < length; ++i) FUZZ_CHECK(ts.dumpBytes[i] == reply[i]);
+    FUZZ_CHECK(reply[length] == ReplyTail::NoError && reply[length + 1] == ReplyTail::Done &&
+               reply[length + 2] == ReplyTail::Prompt);
+}
+
 void receive(Trial& run, const Outcome& outcome)
 {
     if (outcome.transaction == Transaction::StopSequence) checkStop(run);
+    if (outcome.transaction == Transaction::DisplayMemory) checkDump(run);
     if (outcome.transaction == Transaction::Upload) checkUpload(run, outcome);
 }
 
@@ -271,6 +296,7 @@ void deliver(Trial& run, uint8_t byte)
     FlashTarget& target = run.target;
     const ReplyState before = target.targetState.replyState;
     const bool lineEmpty = run.line.empty();
+    ++run.delivered;
     target.replyBuffer[target.replyCount] = byte;
     target.replyCount = handleReplyByte(target, target.replyBuffer, target.replyCount + 1);
     FUZZ_CHECK(target.replyCount >= 0 && target.replyCount < ReplyBufferSize);
@@ -316,6 +342,7 @@ constexpr Command commands[] = {
     uploadMonitor,
 };
 constexpr int CommandCount = sizeof commands / sizeof commands[0];
+constexpr int DisplayMemoryCommand = 3;
 constexpr int UploadCommand = CommandCount - 1;
 
 // A command with its dialog's values taken from the script.
@@ -340,8 +367,14 @@ void give(Trial& run, Script& script, int which)
         run.textBefore = run.fileBefore ? *file : std::string();
     }
     run.stopClean = false;
+    run.dumpClean = which == DisplayMemoryCommand && lineEmpty;
     commands[which](run.target);
     takeFrames(run);
+    if (run.dumpClean) {
+        // The line was empty: what it holds now is the board's answer alone.
+        run.dumpReply = run.line.bytes;
+        run.deliveredAtDump = run.delivered;
+    }
     checkTemporaryFile(run);
 }
 

@@ -52,7 +52,9 @@ bool flushFileToDisk(FileHandle file);
 bool closeFile(FileHandle file);
 
 // Puts the file `from` in the place of `to`, replacing a file there, in one
-// step: a reader finds either the old file or the whole new one.
+// step: a reader finds either the old file or the whole new one. A file
+// replaced on POSIX passes its mode on to the new one, and its owner where
+// the system allows; on Windows the new file keeps the folder's access.
 bool replaceFile(const char* from, const char* to);
 void removeFile(const char* path);
 

@@ -88,7 +88,19 @@ bool closeFile(FileHandle file)
     return closed;
 }
 
-bool replaceFile(const char* from, const char* to) { return ::rename(from, to) == 0; }
+bool replaceFile(const char* from, const char* to)
+{
+    // The new file takes the old one's owner where the system lets it, then
+    // its mode; a set-user or set-group bit only with the owner it belongs to.
+    struct stat old;
+    if (::lstat(to, &old) == 0 && S_ISREG(old.st_mode)) {
+        mode_t mode = old.st_mode & 07777;
+        if (::chown(from, old.st_uid, old.st_gid) != 0) mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        // A file system without modes (FAT) refuses; the file is replaced all the same.
+        static_cast<void>(::chmod(from, mode));
+    }
+    return ::rename(from, to) == 0;
+}
 
 void removeFile(const char* path) { ::unlink(path); }
 

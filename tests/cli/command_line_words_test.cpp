@@ -18,10 +18,15 @@ TEST(CommandLineWords, UsageErrorsSayWhatIsWanted)
         Arguments arguments;
         const char* message; // the first line of standard error
     } cases[] = {
-        {{"regs", "--timeout", "0"}, "harnox: --timeout: \"0\" is not a number of seconds greater than 0"},
-        {{"regs", "--timeout", "soon"}, "harnox: --timeout: \"soon\" is not a number of seconds greater than 0"},
+        {{"regs", "--timeout", "0"},
+         "harnox: --timeout: \"0\" is not a number of seconds greater than 0 and at most 1000000"},
+        {{"regs", "--timeout", "soon"},
+         "harnox: --timeout: \"soon\" is not a number of seconds greater than 0 and at most 1000000"},
+        {{"until", "4000", "--timeout", "2147484"},
+         "harnox: --timeout: \"2147484\" is not a number of seconds greater than 0 and at most 1000000"},
         {{"regs", "--port", "/dev/null", "--simulate"}, "harnox: --port excludes --simulate"},
         {{"dump", "FFF8", "16"}, "harnox dump: 16 bytes from FFF8 run past FFFF; 8 at the most"},
+        {{"regs", "--watch", "FFF8:10"}, "harnox regs: --watch \"FFF8:10\": 10 bytes from FFF8 run past FFFF; 8 at the most"},
         {{"dump", "main"},
          "harnox dump: ADDRESS \"main\" is not a hexadecimal number from 0 to FFFF; pass --symbols FILE to give a "
          "symbol of the program"},

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -220,6 +222,25 @@ TEST(CommandLine, UploadReplacesTheFileOnlyWhenComplete)
         << unwritable.err;
 }
 
+// A backup kept private stays private: the file read and upload put in the
+// place of an old one takes its mode.
+TEST(CommandLine, ReadAndUploadKeepTheModeOfTheFileTheyReplace)
+{
+    const std::string folder = scratchFolder();
+    Board board;
+    const Arguments commands[] = {{"upload", "Monitor.bin"}, {"read", "backup.s19", "--page", "3C"}};
+    for (const Arguments& command : commands) {
+        const std::string path = writeFile(folder, command[1], "the old copy");
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        const HarnoxRun run = board.run(command, folder);
+        ASSERT_EQ(run.status, 0) << command[0] << "\n" << run.err;
+        EXPECT_NE(readFile(path), "the old copy");
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << command[0];
+    }
+}
+
 std::vector<std::string> folderNames(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -335,6 +356,50 @@ TEST(CommandLine, DebugCommandsOnTheDemo)
     EXPECT_EQ(halt.status, 0) << halt.err;
     EXPECT_NE(halt.out.find("CCR = "), std::string::npos) << halt.out;
     EXPECT_EQ(board.run({"halt"}).out, "not running\n");
+}
+
+// --timeout takes seconds greater than 0 and at most 1000000 (a run's limit
+// in milliseconds holds them); a run that does not reach its address is
+// halted once the time-out has passed, never before.
+TEST(CommandLine, TheTimeOutIsTakenWithinItsLimitOrRefused)
+{
+    Board board;
+    ASSERT_EQ(board.run({"program", demo, "--no-erase", "--no-verify"}).status, 0);
+    ASSERT_EQ(board.run({"reset"}).status, 0);
+    const struct {
+        const char* seconds;
+        const char* until; // FFF0: never reached; 409C: the demo's pass, soon
+        int status;
+        std::string message; // a part of standard error
+    } cases[] = {
+        {"0.3", "FFF0", 1, "PC did not reach FFF0 within 0.3 s; halted at "},
+        {"1000000", "409C", 0, ""},
+        {"1e6", "409C", 0, ""},
+        {"1000000.5", "409C", 2, ""},
+        {"2147484", "FFF0", 2, ""},
+        {"1e300", "FFF0", 2, ""},
+        {"inf", "FFF0", 2, ""},
+        {"nan", "FFF0", 2, ""},
+        {"0", "FFF0", 2, ""},
+        {"-1", "FFF0", 2, ""},
+        {"5s", "FFF0", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const auto start = std::chrono::steady_clock::now();
+        const HarnoxRun run = board.run({"until", c.until, "--timeout", c.seconds});
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::string refusal = std::string("harnox: --timeout: \"") + c.seconds +
+                                    "\" is not a number of seconds greater than 0 and at most 1000000\n";
+        EXPECT_NE(run.err.find(c.status == 2 ? refusal : c.message), std::string::npos) << run.err;
+        if (c.status == 1) {
+            EXPECT_GE(took.count(), 0.3);
+        }
+        if (c.status == 0) {
+            EXPECT_NE(run.out.find("PC  = 0x[00]409C"), std::string::npos) << run.out;
+        }
+    }
 }
 
 // An error tail fails every command: at once where the reply is a tail alone,

@@ -114,6 +114,30 @@ TEST(JobsCutShort, ASignalEndsAFlashJobWithWhatItLeft)
     }
 }
 
+// An interrupted read sends nothing more, so the page it was reading stays
+// selected: the job names it and the page it found, and the board holds the
+// page named.
+TEST(JobsCutShort, AnInterruptedReadNamesThePageItLeftSelected)
+{
+    SimProcess board({"--paced"});
+    board.closeTerminal();
+    const std::string port = board.devicePath();
+    ASSERT_EQ(runHarnox(onPort({"bank", "3E"}, port)).status, 0);
+    TempDir folder;
+    RunningHarnox job(onPort({"read", "backup.s19", "--page", "3C", "--page", "3D"}, port), folder.path().string());
+    ASSERT_TRUE(job.waitFor("reading: 20%"));
+    job.signal(SIGINT);
+    const HarnoxRun run = job.finish();
+    EXPECT_EQ(run.status, exitStatusOfInterruption(SIGINT)) << run.err;
+    std::smatch left;
+    ASSERT_TRUE(std::regex_search(
+        run.err, left, std::regex(": the page register is left at (3C|3D), not put back to 3E\nharnox: interrupted\n$")))
+        << run.err;
+    const HarnoxRun page = runHarnox(onPort({"dump", "0030", "1"}, port));
+    EXPECT_EQ(page.out.substr(0, 8), "0030  " + left[1].str()) << page.out;
+    EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{});
+}
+
 // The board killed under a job: the job ends at once with the reason, having
 // slept rather than spun (its processor time), whatever the machine's load.
 TEST(JobsCutShort, ALineThatGoesAwayEndsTheJobAtOnce)

@@ -40,6 +40,44 @@ TEST(WatchArgument, NamesAddressesPagesAndSizes)
     }
 }
 
+// A value ends at FFFF at the latest, a page's at BFFF, the end of its
+// window, as dump's ranges do; what would run past is refused with the most
+// that fits.
+TEST(WatchArgument, NoValueRunsPastFFFFOrItsPage)
+{
+    SymbolTable table;
+    table.symbols = {{"TOP", 0xFFFE, true, true, 0, 0}};
+    const struct {
+        const char* text;
+        const char* refusal; // null: taken
+    } cases[] = {
+        {"FFFF:1", nullptr},
+        {"FFFE", nullptr},
+        {"FF00:256", nullptr},
+        {"TOP", nullptr},
+        {"3D:BFFF:1", nullptr},
+        {"3D:BF00:256", nullptr},
+        {"FFFF:2", "--watch \"FFFF:2\": 2 bytes from FFFF run past FFFF; 1 at the most"},
+        {"FFFF", "--watch \"FFFF\": 2 bytes from FFFF run past FFFF; 1 at the most"},
+        {"FFF8:10", "--watch \"FFF8:10\": 10 bytes from FFF8 run past FFFF; 8 at the most"},
+        {"FF01:256", "--watch \"FF01:256\": 256 bytes from FF01 run past FFFF; 255 at the most"},
+        {"TOP:4", "--watch \"TOP:4\": 4 bytes from FFFE run past FFFF; 2 at the most"},
+        {"TOP+1", "--watch \"TOP+1\": 2 bytes from FFFF run past FFFF; 1 at the most"},
+        {"3D:BFFF:2", "--watch \"3D:BFFF:2\": 2 bytes from 3D:BFFF run past BFFF, the end of the page; 1 at the most"},
+        {"3D:BFFF", "--watch \"3D:BFFF\": 2 bytes from 3D:BFFF run past BFFF, the end of the page; 1 at the most"},
+        {"3C:BF01:0x100", "--watch \"3C:BF01:0x100\": 256 bytes from 3C:BF01 run past BFFF, the end of the page; 255 "
+                          "at the most"},
+    };
+    for (const auto& c : cases) {
+        WatchedValue value;
+        testing::internal::CaptureStderr();
+        const bool taken = parseWatchArgument("until", c.text, &table, value);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(taken, c.refusal == nullptr) << c.text;
+        EXPECT_EQ(said, c.refusal != nullptr ? std::string("harnox until: ") + c.refusal + "\n" : "") << c.text;
+    }
+}
+
 TEST(WatchArgument, OnlyTheCommandsThatStopTakeIt)
 {
     std::vector<WatchedValue> values;
