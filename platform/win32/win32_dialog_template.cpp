@@ -18,12 +18,12 @@ struct ControlStyle {
 
 constexpr DWORD ChildStyle = WS_CHILD | WS_VISIBLE;
 
-// Every dialog's text is in MS Shell Dlg (DS_SHELLFONT), Windows' name for
-// its TrueType dialog face, Microsoft Sans Serif: MS Sans Serif's design,
-// at the template's size. The dialog manager makes it for the dialog's DPI
-// and takes the dialog units from it, so that controls and text scale
-// together. The faces the templates name, MS Sans Serif and System, are
-// bitmap fonts of a few sizes, which do not follow a scale.
+// Every dialog's text is in MS Shell Dlg, the name Windows maps to its
+// TrueType dialog face, Microsoft Sans Serif (MS Sans Serif's design), at
+// the template's size. The dialog manager makes it for the dialog's DPI and
+// takes the dialog units from it, so that controls and text scale together.
+// The faces the templates name, MS Sans Serif and System, are bitmap fonts
+// of a few sizes, which do not follow a scale.
 constexpr char DialogFace[] = "MS Shell Dlg";
 
 ControlStyle styleOf(ControlKind kind)
@@ -68,7 +68,7 @@ private:
 std::vector<uint16_t> buildDialogTemplate(const DialogTemplate& dialog)
 {
     Words t;
-    DWORD style = DS_MODALFRAME | DS_SHELLFONT | WS_CAPTION | WS_SYSMENU;
+    DWORD style = DS_MODALFRAME | DS_SETFONT | WS_CAPTION | WS_SYSMENU;
     // Every dialog but Info has the pop-up style.
     if (dialog.id != DialogAbout) style |= WS_POPUP;
     t.dword(style);
