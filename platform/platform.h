@@ -42,6 +42,9 @@ constexpr Rgb Green{0, 255, 0};
 // Text output at client pixel positions (x of the left edge, y of the top
 // edge). The text's background, in the current background colour, fills
 // exactly the cells of its characters. Defaults: black text on white.
+// Pixels here and in the window's sizes are those of a screen at 96 DPI
+// (100 %); on a scaled screen the backend draws them at the screen's scale,
+// so that the layout stays the same.
 class PaintContext {
 public:
     virtual ~PaintContext() = default;

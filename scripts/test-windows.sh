@@ -50,10 +50,11 @@ if ! port_is COM9 "$HARNOX_WINE_COM9" || ! port_is COM1 "$HARNOX_WINE_COM1"; the
   wine reg add "$ports_key" /v COM9 /d "$HARNOX_WINE_COM9" /f >/dev/null
 fi
 # The screen comes first: Wine's desktop process, which starts with the
-# services below, keeps the display it found.
+# services below, keeps the display it found. It has room for the window at
+# 150 %.
 display=99
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -fbdir "$run_dir" -nolisten tcp >"$run_dir/xvfb.log" 2>&1 &
+Xvfb ":$display" -screen 0 1920x1200x24 -fbdir "$run_dir" -nolisten tcp >"$run_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 export HARNOX_SCREEN_FILE=$run_dir/Xvfb_screen0

@@ -18,6 +18,14 @@ struct ControlStyle {
 
 constexpr DWORD ChildStyle = WS_CHILD | WS_VISIBLE;
 
+// Every dialog's text is in MS Shell Dlg, the name Windows maps to its
+// TrueType dialog face, Microsoft Sans Serif (MS Sans Serif's design), at
+// the template's size. The dialog manager makes it for the dialog's DPI and
+// takes the dialog units from it, so that controls and text scale together.
+// The faces the templates name, MS Sans Serif and System, are bitmap fonts
+// of a few sizes, which do not follow a scale.
+constexpr char DialogFace[] = "MS Shell Dlg";
+
 ControlStyle styleOf(ControlKind kind)
 {
     switch (kind) {
@@ -74,7 +82,7 @@ std::vector<uint16_t> buildDialogTemplate(const DialogTemplate& dialog)
     t.word(0); // the standard dialog class
     t.text(dialog.caption);
     t.word(static_cast<uint16_t>(dialog.fontSize));
-    t.text(dialog.fontName);
+    t.text(DialogFace);
     for (int i = 0; i < dialog.controlCount; ++i) {
         const DialogControl& control = dialog.controls[i];
         const ControlStyle kind = styleOf(control.kind);

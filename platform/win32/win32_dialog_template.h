@@ -1,7 +1,8 @@
 #pragma once
 // A dialog of resources/dialogs.h as the in-memory template that
 // DialogBoxIndirectParam takes: the dialog and its controls in dialog units,
-// with their styles, texts in UTF-16 and the font.
+// with their styles, texts in UTF-16 and the font, at the template's size in
+// a face that scales.
 
 #include <cstdint>
 #include <vector>

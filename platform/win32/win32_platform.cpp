@@ -1,8 +1,10 @@
 #include "platform/win32/win32_platform.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/win32/win32_dialog.h"
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_file_dialog.h"
 #include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_menu.h"
@@ -12,19 +14,16 @@
 #include "resources/resource_ids.h"
 
 namespace {
-// The window's first size shows every view, where the system's default size may not.
-SIZE windowSizeForViews(HMENU menu)
+constexpr DWORD MainWindowStyle = WS_OVERLAPPEDWINDOW;
+
+// The window's first size shows every view at `dpi`, where the system's
+// default size may not; `font` is the fixed-pitch font made for it.
+SIZE windowSizeForViews(UINT dpi, HFONT font)
 {
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, fixedFont());
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(screen, &metrics);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    const int dumpRight = DumpLeft + DumpRowCharacters * metrics.tmAveCharWidth;
-    RECT frame{0, 0, (dumpRight > ListingRight ? dumpRight : ListingRight) + ClientMargin, DumpBottom + ClientMargin};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, menu != nullptr, 0);
-    return {frame.right - frame.left, frame.bottom - frame.top};
+    const int dumpRight = scaledToDpi(DumpLeft, dpi) + DumpRowCharacters * cellWidth(font);
+    const int right = std::max(dumpRight, scaledToDpi(ListingRight, dpi));
+    return windowSizeAround(right + scaledToDpi(ClientMargin, dpi), scaledToDpi(DumpBottom + ClientMargin, dpi),
+                            MainWindowStyle, dpi);
 }
 
 LRESULT CALLBACK nativeWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -62,6 +61,16 @@ LRESULT Win32Platform::handleNative(HWND window, UINT message, WPARAM wParam, LP
     case WM_PAINT:
         paint(window);
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a screen of another scale: Windows suggests the
+        // rectangle the window has there.
+        takeDpi(HIWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
     case WM_CLOSE:
         // The procedure decides; by default it destroys the window.
         queue_.push_back({MessageKind::Close, 0});
@@ -91,11 +100,27 @@ bool Win32Platform::createMainWindow(const char* title, const char* className, W
     windowClass.lpszClassName = className;
     windowClass.hIconSm = programIcon(IconSmall);
     RegisterClassExA(&windowClass);
-    const HMENU menu = buildMainMenu();
-    const SIZE size = windowSizeForViews(menu);
-    window_ = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, size.cx, size.cy, nullptr,
-                              menu, instance, this);
-    return window_ != nullptr;
+    takeDpi(systemDpi());
+    const SIZE size = windowSizeForViews(dpi_, font_);
+    window_ = CreateWindowExA(0, className, title, MainWindowStyle, CW_USEDEFAULT, 0, size.cx, size.cy, nullptr,
+                              buildMainMenu(), instance, this);
+    if (window_ == nullptr) return false;
+    // A window that opens on a screen of another scale than the system's
+    // is sized for that screen.
+    if (const UINT dpi = windowDpi(window_); dpi != dpi_) {
+        takeDpi(dpi);
+        const SIZE scaled = windowSizeForViews(dpi_, font_);
+        SetWindowPos(window_, nullptr, 0, 0, scaled.cx, scaled.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return true;
+}
+
+void Win32Platform::takeDpi(UINT dpi)
+{
+    const HFONT previous = font_;
+    dpi_ = dpi;
+    font_ = createFixedFont(dpi);
+    if (previous != nullptr) DeleteObject(previous);
 }
 
 void Win32Platform::growClientArea(int pixels)
@@ -103,7 +128,7 @@ void Win32Platform::growClientArea(int pixels)
     if (window_ == nullptr) return;
     RECT frame{};
     GetWindowRect(window_, &frame);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + pixels,
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + scaledToDpi(pixels, dpi_),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -119,6 +144,8 @@ void Win32Platform::destroyMainWindow()
     if (window_ == nullptr) return;
     DestroyWindow(window_);
     window_ = nullptr;
+    DeleteObject(font_);
+    font_ = nullptr;
     // Messages queued for the window die with it.
     queue_.clear();
 }
@@ -174,7 +201,7 @@ void Win32Platform::paint(HWND window)
 {
     PAINTSTRUCT paintStruct;
     const HDC deviceContext = BeginPaint(window, &paintStruct);
-    Win32PaintContext context(deviceContext);
+    Win32PaintContext context(deviceContext, font_, dpi_);
     paintContext_ = &context;
     dispatchMessage({MessageKind::Paint, 0});
     paintContext_ = nullptr;

@@ -3,13 +3,16 @@
 // window procedure only turns native messages into the platform's messages.
 // Menu commands, keys and the close box are queued and taken one a pass;
 // painting is handed on at once, as the device context lives only inside
-// WM_PAINT.
+// WM_PAINT. What the interface gives in pixels (painting positions, the
+// client area's growth) are the layout's units of 96 DPI, drawn at the
+// window's DPI.
 
 #include <windows.h>
 
 #include <deque>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_dpi.h"
 
 class Win32PaintContext;
 
@@ -50,9 +53,13 @@ public:
 
 private:
     void paint(HWND window);
+    // Draws at `dpi` from now on, in a fixed-pitch font made for it.
+    void takeDpi(UINT dpi);
 
     HWND window_ = nullptr;
     WindowProcedure procedure_ = nullptr;
     std::deque<Message> queue_;
     Win32PaintContext* paintContext_ = nullptr;
+    UINT dpi_ = LayoutDpi;
+    HFONT font_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -65,6 +66,36 @@ ComOneWithoutDevice::~ComOneWithoutDevice()
 {
     ::close(socket_);
     ::unlink(environment("HARNOX_WINE_COM1").c_str());
+}
+
+namespace {
+const std::string DesktopKey = "HKCU\\Control Panel\\Desktop";
+
+void setLogPixels(const std::string& value)
+{
+    runProgram({"wine", "reg", "add", DesktopKey, "/v", "LogPixels", "/t", "REG_DWORD", "/d", value, "/f"});
+}
+} // namespace
+
+ScreenDpi::ScreenDpi(int dpi)
+{
+    // "    LogPixels    REG_DWORD    0x90"
+    const std::string shown = runProgram({"wine", "reg", "query", DesktopKey, "/v", "LogPixels"}).out;
+    const size_t at = shown.find("REG_DWORD");
+    if (at != std::string::npos) {
+        std::istringstream words(shown.substr(at + 9));
+        words >> found_;
+    }
+    setLogPixels(std::to_string(dpi));
+}
+
+ScreenDpi::~ScreenDpi()
+{
+    if (found_.empty()) {
+        runProgram({"wine", "reg", "delete", DesktopKey, "/v", "LogPixels", "/f"});
+    } else {
+        setLogPixels(std::to_string(std::stoul(found_, nullptr, 0)));
+    }
 }
 
 WineSimulator::WineSimulator()

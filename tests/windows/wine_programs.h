@@ -32,6 +32,20 @@ private:
     int socket_;
 };
 
+// While it lives, Wine's screen has `dpi` dots per inch (LogPixels of
+// HKCU\Control Panel\Desktop) for the programs started from then on; the
+// setting it found is put back after.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(int dpi);
+    ~ScreenDpi();
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    std::string found_; // the value as `reg query` shows it, empty when there was none
+};
+
 // harnox-sim.exe under Wine, serving its named pipe until the object goes.
 class WineSimulator {
 public:

@@ -67,31 +67,6 @@ struct Screen {
     }
 };
 
-struct WindowPlace {
-    uint32_t x = 0, y = 0, width = 0, height = 0;
-};
-
-// Where the first visible window of this name lies on the screen.
-WindowPlace placeOf(const std::string& name)
-{
-    const HarnoxRun run = runProgram(
-        {"xdotool", "search", "--onlyvisible", "--limit", "1", "--name", "^" + name + "$", "getwindowgeometry", "--shell"});
-    WindowPlace place;
-    std::istringstream lines(run.out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = line.substr(0, equals);
-        const auto value = static_cast<uint32_t>(std::strtoul(line.c_str() + equals + 1, nullptr, 10));
-        if (key == "X") place.x = value;
-        if (key == "Y") place.y = value;
-        if (key == "WIDTH") place.width = value;
-        if (key == "HEIGHT") place.height = value;
-    }
-    return place;
-}
-
 Screen readScreen()
 {
     Screen screen;
@@ -115,6 +90,26 @@ Screen readScreen()
     return screen;
 }
 } // namespace
+
+PixelRect windowPlace(const std::string& name)
+{
+    const HarnoxRun run = runProgram(
+        {"xdotool", "search", "--onlyvisible", "--limit", "1", "--name", "^" + name + "$", "getwindowgeometry", "--shell"});
+    PixelRect place;
+    std::istringstream lines(run.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (key == "X") place.left = value;
+        if (key == "Y") place.top = value;
+        if (key == "WIDTH") place.width = value;
+        if (key == "HEIGHT") place.height = value;
+    }
+    return place;
+}
 
 WineWindow::WineWindow(const std::vector<std::string>& arguments, const std::string& folder)
 {
@@ -150,9 +145,9 @@ bool WineWindow::waitForFocus()
 {
     if (!waitForWindowNamed("Harnox")) return false;
     // The lower right corner of the client area is free of text and dialogs.
-    const WindowPlace place = placeOf("Harnox");
-    runProgram({"xdotool", "mousemove", std::to_string(place.x + place.width - 10),
-                std::to_string(place.y + place.height - 10), "click", "1"});
+    const PixelRect place = windowPlace("Harnox");
+    runProgram({"xdotool", "mousemove", std::to_string(place.left + place.width - 10),
+                std::to_string(place.top + place.height - 10), "click", "1"});
     return true;
 }
 
@@ -196,23 +191,25 @@ bool waitForWindowGone(const std::string& name, int milliseconds)
     return pollUntil(milliseconds, [&] { return !windowNamed(name); });
 }
 
+std::vector<PixelRect> greenBands()
+{
+    const PixelRect place = windowPlace("Harnox");
+    const Screen screen = readScreen();
+    // The part of the window on the screen.
+    const int left = std::max(place.left, 0);
+    const int top = std::max(place.top, 0);
+    const int right = std::min(static_cast<int>(screen.width), place.left + place.width);
+    const int bottom = std::min(static_cast<int>(screen.height), place.top + place.height);
+    return greenBandsIn({left, top, right - left, bottom - top}, [&screen](int x, int y) {
+        const uint32_t p = screen.pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+        return (p & screen.redMask) == 0 && (p & screen.greenMask) == screen.greenMask && (p & screen.blueMask) == 0;
+    });
+}
+
 std::vector<int> greenBandTops()
 {
-    const WindowPlace place = placeOf("Harnox");
-    const Screen screen = readScreen();
     std::vector<int> tops;
-    bool inBand = false;
-    const uint32_t bottom = std::min(screen.height, place.y + place.height);
-    const uint32_t right = std::min(screen.width, place.x + place.width);
-    for (uint32_t y = place.y; y < bottom; ++y) {
-        bool green = false;
-        for (uint32_t x = place.x; x < right && !green; ++x) {
-            const uint32_t p = screen.pixel(x, y);
-            green = (p & screen.redMask) == 0 && (p & screen.greenMask) == screen.greenMask && (p & screen.blueMask) == 0;
-        }
-        if (green && !inBand) tops.push_back(static_cast<int>(y));
-        inBand = green;
-    }
+    for (const PixelRect& band : greenBands()) tops.push_back(band.top);
     return tops;
 }
 

@@ -7,6 +7,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/windows/green_bands.h"
+
 class WineWindow {
 public:
     // Starts `wine harnox.exe ARGUMENTS...` in `folder` (the test's own when empty).
@@ -36,9 +38,16 @@ bool waitForWindowNamed(const std::string& name, int milliseconds = 30000);
 // True once no window of this name is left, within `milliseconds`.
 bool waitForWindowGone(const std::string& name, int milliseconds = 5000);
 
-// The top rows of the runs of rows of the Harnox window that hold pure
-// green (0, 255, 0), from the top: one run for each register line painted as
-// changed.
+// Where the first visible window of this name lies on the screen. Wine on
+// Xvfb has no window manager: a main window is its menu bar and client
+// area, a dialog its client area.
+PixelRect windowPlace(const std::string& name);
+
+// The runs of rows of the Harnox window that hold pure green (0, 255, 0),
+// from the top, with the columns they span: one run for each register line
+// painted as changed.
+std::vector<PixelRect> greenBands();
+// Their top rows.
 std::vector<int> greenBandTops();
 // Waits until the runs stand as far below the first as `offsets` say (the
 // first offset is 0), then returns their tops; what it saw last otherwise.
