@@ -4,12 +4,12 @@
 #include "resources/version.h"
 
 namespace {
-// The second line reaches to the OK button's column: at the first line's
-// width its last word broke onto a line of its own, below the control.
+// The second line's text is short enough for its control at every scale:
+// a longer one broke its last word onto a line below the control.
 constexpr DialogControl aboutControls[] = {
     {ControlCancel, ControlKind::Icon, "", 14, 9, 16, 16, IconProgram},
     {ControlStatic, ControlKind::Text, "Harnox Version " HARNOX_VERSION, 49, 10, 119, 8, 0},
-    {ControlStatic, ControlKind::Text, "CPU12 debugger and flash programmer", 49, 20, 142, 8, 0},
+    {ControlStatic, ControlKind::Text, "CPU12 debugger and flasher", 49, 20, 119, 8, 0},
     {ControlOk, ControlKind::DefaultButton, "OK", 195, 6, 30, 11, 0},
 };
 // Memory, BreakPoint and Set memory bank share one layout.
