@@ -13,7 +13,7 @@ void showJobInTitle(const FlashTarget& target)
 {
     char name[100];
     loadResourceString(StringAppTitle, name, sizeof name);
-    char title[160];
+    char title[240];
     if (target.serialLink == InvalidSerialLink) {
         std::snprintf(title, sizeof title, "%s - no line", name);
         platform().setWindowTitle(title);
@@ -27,7 +27,13 @@ void showJobInTitle(const FlashTarget& target)
     }
     const FlashProgress progress = flashProgress(target);
     if (progress.job == nullptr) {
-        platform().setWindowTitle(name);
+        char end[120];
+        if (steppingEndText(target, end, sizeof end) != nullptr) {
+            std::snprintf(title, sizeof title, "%s - %s", name, end);
+            platform().setWindowTitle(title);
+        } else {
+            platform().setWindowTitle(name);
+        }
         return;
     }
     const long percent = progress.total > 0 ? progress.done * 100 / progress.total : 100;

@@ -52,6 +52,8 @@ struct Job {
     // A wait failed since the job began: the target fell silent or babbled,
     // the line went away or an interruption came.
     bool waitFailed = false;
+    // The current wait goes on after an interruption.
+    bool pastInterruption = false;
     // The status of the wake-up's reply tail: 0x01 while a program runs.
     uint8_t wakeUpStatus;
     ProgressMeter progress;
@@ -89,6 +91,12 @@ constexpr int UntilOutcome = 0x7FFFFFFF;
 // an interruption nothing is sent: the wait fails at once.
 WaitEnd runCommand(Job& job, const std::function<void(FlashTarget&)>& command, int minimumBytes,
                    const char* awaited);
+
+// After an interruption: as runCommand, but the interruption no longer ends
+// the wait (a second one ends the process at once), so that a sequence can
+// put back what it changed on the board before the job ends.
+WaitEnd runCommandPastInterruption(Job& job, const std::function<void(FlashTarget&)>& command, int minimumBytes,
+                                   const char* awaited);
 
 // The error code of the reply tail that ended the last wait, 0 when it was E0.
 uint8_t replyErrorCode(const Job& job);

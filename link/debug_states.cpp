@@ -41,7 +41,7 @@ int32_t readDebugTail(Target& target, uint8_t* buffer, int32_t count)
 {
     const TailEvent event = gatherTail(buffer, count, false);
     if (event == TailEvent::Done) takeDebugStep(target);
-    if (event == TailEvent::StopReport) startStopSequence(target);
+    if (event == TailEvent::StopReport) startStopSequence(target, buffer[1]);
     return tailResult(event, count);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/main_loop.h"
+#include "link/reply_parser.h"
 #include "link/serial_link.h"
 #include "link/watch_list.h"
 #include "platform/qt/qt_dialog.h"
@@ -34,12 +36,16 @@ protected:
         symbols_ = &table_;
         startBoard({"--image", demoImagePath()});
         watchValues(target_, {{"SUM", 0x2002, 0, 2}});
-        // The Run to dialog gets the loop's top by name.
+        // The Run to dialog gets the loop's top by name; a notice is read and closed.
         watcher_.setInterval(20);
-        QObject::connect(&watcher_, &QTimer::timeout, [] {
+        QObject::connect(&watcher_, &QTimer::timeout, [this] {
             auto* dialog = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || dialog->windowTitle() != "Run to") return;
-            static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText("next");
+            if (dialog == nullptr) return;
+            if (dialog->windowTitle() == "Run to") {
+                static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText(runTo_);
+            } else {
+                notices_.push_back(static_cast<QLabel*>(dialog->item(ControlNoticeText))->text().toStdString());
+            }
             static_cast<QPushButton*>(dialog->item(ControlOk))->click();
         });
         watcher_.start();
@@ -69,6 +75,8 @@ protected:
 
     SymbolTable table_;
     QTimer watcher_;
+    QString runTo_ = "next";
+    std::vector<std::string> notices_;
 };
 
 TEST_F(SteppingDemo, RunToNextThenStepOverLinesAndTheCall)
@@ -106,5 +114,28 @@ TEST_F(SteppingDemo, RunToNextThenStepOverLinesAndTheCall)
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Harnox - stepping over"), titles.end());
     EXPECT_EQ(titles.back(), "Harnox");
     EXPECT_EQ(watchedSum(), 0u) << "the sum is stored at the pass's end";
+}
+// The watchdog started and never fed resets the board while "Run to..."
+// runs: a notice says so, and the title while the board stands there.
+TEST_F(SteppingDemo, AWatchdogResetDuringRunToIsTold)
+{
+    sendFrame(target_, WakeUpByte);
+    std::vector<std::string> titles;
+    menu("Reset");
+    ASSERT_TRUE(stepEnded(titles));
+    // COPCTL 01: the watchdog's shortest period, some 8000 bus cycles.
+    const uint8_t startWatchdog[] = {0xA2, 0x00, 0x3C, 0x01};
+    sendFrame(target_, startWatchdog);
+    for (int taken = 0; taken < 3 && serialWaitReadable(target_.serialLink, 5000);) {
+        while (takeReplyByte(target_) >= 0) ++taken;
+    }
+    target_.watches.read = false;
+    runTo_ = "F000";
+    menu("Run to...");
+    ASSERT_TRUE(stepEnded(titles));
+    EXPECT_EQ(pc(), 0x4093u) << "the demo's reset entry";
+    const std::string said = "the board reset itself (watchdog) at 4093 before reaching F000";
+    EXPECT_EQ(notices_, std::vector<std::string>{"The" + said.substr(3) + "."});
+    EXPECT_EQ(titles.back(), "Harnox - " + said);
 }
 } // namespace
