@@ -43,10 +43,12 @@ constexpr NoticeRow noticeRows[] = {
     {Transaction::Upload, OutcomeKind::BoardError, DialogUploadError, describeUploadFailure},
     {Transaction::Upload, OutcomeKind::FileFault, DialogUploadError, describeUploadFileFault},
 };
-// A sequence that did not get where it went says where it is instead,
-// in the title and a notice.
+// The end of a sequence is painted with the changes over all of it; one that
+// did not get where it went says where it is instead, in the title and a
+// notice.
 void showSteppingEnd(FlashTarget& target)
 {
+    requestRepaint();
     char text[120];
     if (steppingEndText(target, text, sizeof text) == nullptr) return;
     showJobInTitle(target);

@@ -126,10 +126,11 @@ const char* steppingTitle(const Target& target, char* text, int size)
 const char* steppingEndText(const Target& target, char* text, int size)
 {
     const Stepping& stepping = target.stepping;
-    if (steppingActive(target) || !stepping.endStands || stepping.end != SteppingEnd::BoardReset) return nullptr;
+    if (steppingActive(target) || !stepping.endStands) return nullptr;
+    if (stepping.end != SteppingEnd::Elsewhere && stepping.end != SteppingEnd::BoardReset) return nullptr;
     const auto length = static_cast<size_t>(size);
-    const int used = std::snprintf(text, length, "the board reset itself (watchdog) at %04X",
-                                   programCounter(target.targetState));
+    const char* what = stepping.end == SteppingEnd::Elsewhere ? "stopped" : "the board reset itself (watchdog)";
+    const int used = std::snprintf(text, length, "%s at %04X", what, programCounter(target.targetState));
     if (stepping.endAim >= 0 && used > 0 && used < size) {
         std::snprintf(text + used, length - static_cast<size_t>(used), " before reaching %s",
                       aimName(stepping).c_str());

@@ -39,14 +39,16 @@ void windDown(Job& job)
     }
 }
 
-// The board reset itself: where it stands now, at its reset's entry, and
-// where the sequence was going.
-void reportReset(const Job& job, const Outcome& outcome)
+// A sequence that did not get where it went: where the board stands now
+// (after a reset, at its reset's entry), and where the sequence was going.
+void reportStopInstead(const Job& job, const Outcome& outcome)
 {
     const uint16_t pc = programCounter(job.target.targetState);
-    if (outcome.aim >= 0) {
-        failOnTarget(job, "the board reset itself (watchdog) at %04X before reaching %04X", pc,
-                     static_cast<unsigned>(outcome.aim));
+    const auto aim = static_cast<unsigned>(outcome.aim);
+    if (outcome.steppingEnd == SteppingEnd::Elsewhere) {
+        failOnTarget(job, "stopped at %04X before reaching %04X", pc, aim);
+    } else if (outcome.aim >= 0) {
+        failOnTarget(job, "the board reset itself (watchdog) at %04X before reaching %04X", pc, aim);
     } else {
         failOnTarget(job, "the board reset itself (watchdog) at %04X", pc);
     }
@@ -88,8 +90,8 @@ int runSequence(Job& job, SteppingKind kind, uint16_t destination, const Watched
             failOnTarget(job, "the call did not return to %04X within %g s; halted at %04X",
                          stepping.returnAddress, timeout, programCounter(job.target.targetState));
         }
-    } else if (outcome.steppingEnd == SteppingEnd::BoardReset) {
-        reportReset(job, outcome);
+    } else if (outcome.steppingEnd == SteppingEnd::Elsewhere || outcome.steppingEnd == SteppingEnd::BoardReset) {
+        reportStopInstead(job, outcome);
     }
     printRegisters(job, true);
     if (!printWatchedValues(job, values)) return ExitTargetFailed;

@@ -36,6 +36,7 @@ enum class OutcomeKind : uint8_t {
 enum class SteppingEnd : uint8_t {
     Arrived,    // where it went: past the instruction or the call, at the destination, at a line
     Halted,     // Halt, an interruption or its time limit stopped it before
+    Elsewhere,  // the board stopped on its own before: a BGND, another breakpoint
     BoardReset, // the board reset itself (its watchdog: the stop status 0C)
 };
 

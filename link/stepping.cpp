@@ -247,7 +247,11 @@ void stoppedWhileRunning(Target& target)
     Stepping& stepping = target.stepping;
     const bool arrived = pcOf(target) == stepping.armedAt;
     const bool deeper = stepsOverCall(stepping.kind) && arrived && !returned(target);
-    if (stepping.haltRequested && (!arrived || deeper)) stepping.end = SteppingEnd::Halted;
+    if (stepping.haltRequested && (!arrived || deeper)) {
+        stepping.end = SteppingEnd::Halted;
+    } else if (!arrived) {
+        stepping.end = SteppingEnd::Elsewhere;
+    }
     if (stepping.haltRequested || !deeper) {
         restoreUserBreakpoint(target, true);
         return;

@@ -5,9 +5,10 @@
 // back), to an address, and by source line. A sequence is driven by the
 // stop sequences' outcomes and the frame script's tails, never by a wait;
 // it ends with a Transaction::Stepping outcome that says why (TimedOut when
-// its time limit halted a run). A board that resets itself meanwhile ends
-// it, with the user's breakpoint put back when the sequence had armed its
-// own. The window and the command line start the same sequence.
+// its time limit halted a run). A run that stops elsewhere (a BGND, another
+// breakpoint), or a board that resets itself meanwhile, ends it, with the
+// user's breakpoint put back when the sequence had armed its own. The
+// window and the command line start the same sequence.
 
 #include <cstdint>
 #include <string>

@@ -23,6 +23,16 @@ protected:
         showJobInTitle(target_);
         return platform_.title;
     }
+
+    // The background of the register line the window painted last that starts with `start`.
+    Rgb lastPainted(const std::string& start)
+    {
+        for (const PaintedText& text : platform_.paintings.back()) {
+            if (text.text.rfind(start, 0) == 0) return text.background;
+        }
+        ADD_FAILURE() << "no line " << start;
+        return White;
+    }
 };
 
 // JSR 401E at 4006: step into it, arm 4009, run, stop there, put the user's
@@ -49,6 +59,8 @@ TEST_F(SteppingWindow, StepOverStepsIntoTheCallAndRunsToItsReturn)
     EXPECT_EQ(ts_.replyState, ReplyState::Idle);
     // The changes shown are over the whole step: SP came back.
     EXPECT_EQ(ts_.previousRegisters.bytes[PcOffset + 1], 0x06);
+    EXPECT_EQ(lastPainted("SP "), White);
+    EXPECT_EQ(lastPainted("PC "), Green);
 }
 
 // The watchdog resets the board while the call runs: the user's breakpoint
@@ -78,6 +90,23 @@ TEST_F(SteppingWindow, AResetDuringStepOverGetsANoticeAndTheTitle)
     expectFrames({{"B2", "E0 04 3E"}});
     answerStopSequence(0x4096, 0x3F80, {0xA7});
     EXPECT_EQ(title(), "Harnox");
+}
+
+// Run to 4016 stops at a BGND on its way: a notice and the title say where.
+TEST_F(SteppingWindow, RunToThatStopsElsewhereSaysWhere)
+{
+    platform_.answerNextDialog({{{ControlAddressEdit, "4016"}}, DialogOk});
+    command(CommandRunTo);
+    answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    expectFrames(breakpointSaveAndArm("40 16"));
+    expectFrames({{"B1", "E0 01 3E"}});
+    reply("E0 08 3E");
+    answerStopSequence(0xF804, 0x4000, {0x20, 0xFD});
+    expectFrames(breakpointRestore);
+    ASSERT_EQ(platform_.dialogs.size(), 2u);
+    EXPECT_EQ(platform_.dialogs[1].id, DialogSteppingStopped);
+    EXPECT_EQ(platform_.dialogs[1].shown[ControlNoticeText], "Stopped at F804 before reaching 4016.");
+    EXPECT_EQ(title(), "Harnox - stopped at F804 before reaching 4016");
 }
 
 // Another instruction is one single step.

@@ -180,6 +180,17 @@ TEST_F(SteppingOnSim, ACallThatNeverReturnsIsHaltedAtTheTimeOut)
     EXPECT_EQ(run({"dump", "20", "1"}).out.substr(6, 2), "00");
 }
 
+// A run that stops elsewhere (the BGND at F804, in the monitor's code)
+// before it gets where it went fails the job, which says where it stopped.
+TEST_F(SteppingOnSim, UntilThatStopsElsewhereSaysWhereAndFails)
+{
+    ASSERT_EQ(run({"set-pc", "F800"}).status, 0);
+    const HarnoxRun until = run({"until", "F000"});
+    EXPECT_EQ(until.status, 1) << until.out;
+    EXPECT_EQ(lastRegister(until.out, "PC "), "F804");
+    EXPECT_NE(until.err.find(": stopped at F804 before reaching F000\n"), std::string::npos) << until.err;
+}
+
 // The watchdog started (COPCTL 01, some 8000 bus cycles) and never fed: it
 // resets the board in the middle of the run. The job says so, prints the
 // reset's registers and exits 1; the user's breakpoint is armed again.

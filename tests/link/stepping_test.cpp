@@ -87,4 +87,53 @@ TEST_F(Stepping, AResetOfTheBoardEndsTheSequenceWhereItStands)
         EXPECT_EQ(outcome.aim, c.aim);
     }
 }
+// A run that stops before it gets where it went ends the sequence there,
+// with the user's breakpoint put back: at a BGND (status 08 elsewhere than
+// the breakpoint), however the sequence would go on, or at Halt.
+TEST_F(Stepping, ARunThatStopsElsewhereEndsTheSequenceThere)
+{
+    const auto overTheCall = [this] {
+        expectFrames({{"B2", "E0 04 3E"}});
+        answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
+        expectFrames(breakpointSaveAndArm("40 09"));
+    };
+    struct Case {
+        const char* name;
+        SteppingKind kind;
+        uint16_t destination;
+        std::function<void()> upToRun;
+        bool halted; // Halt stops the run, else the board does on its own
+        SteppingEnd end;
+        int aim;
+    };
+    const Case cases[] = {
+        {"run to", SteppingKind::RunTo, 0x4016, [this] { expectFrames(breakpointSaveAndArm("40 16")); }, false,
+         SteppingEnd::Elsewhere, 0x4016},
+        {"step over", SteppingKind::StepOver, 0, overTheCall, false, SteppingEnd::Elsewhere, 0x4009},
+        {"step over a line", SteppingKind::StepOverLine, 0, overTheCall, false, SteppingEnd::Elsewhere, 0x4009},
+        {"run to, halted", SteppingKind::RunTo, 0x4016, [this] { expectFrames(breakpointSaveAndArm("40 16")); }, true,
+         SteppingEnd::Halted, 0x4016},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcomes_.clear();
+        target_.stepping.lines = {{0x4006, 0x4010}, {0x4010, 0x4020}};
+        startStepping(target_, c.kind, c.destination);
+        answerStopSequence(0x4006, 0x3F80, Jsr401E);
+        c.upToRun();
+        expectFrames({{"B1", "E0 01 3E"}});
+        if (c.halted) {
+            haltStepping(target_);
+            expectFrames({{"B3", "E0 02 3E"}});
+        } else {
+            reply("E0 08 3E");
+        }
+        answerStopSequence(0xF804, 0x4000, {0x20, 0xFD});
+        expectFrames(breakpointRestore);
+        const Outcome outcome = end();
+        EXPECT_EQ(outcome.kind, OutcomeKind::Done);
+        EXPECT_EQ(outcome.steppingEnd, c.end);
+        EXPECT_EQ(outcome.aim, c.aim);
+    }
+}
 } // namespace

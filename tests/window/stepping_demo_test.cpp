@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -115,27 +116,43 @@ TEST_F(SteppingDemo, RunToNextThenStepOverLinesAndTheCall)
     EXPECT_EQ(titles.back(), "Harnox");
     EXPECT_EQ(watchedSum(), 0u) << "the sum is stored at the pass's end";
 }
-// The watchdog started and never fed resets the board while "Run to..."
-// runs: a notice says so, and the title while the board stands there.
-TEST_F(SteppingDemo, AWatchdogResetDuringRunToIsTold)
+// "Run to..." that does not get there says where the board is instead, in
+// a notice and the title: the watchdog, started and never fed, resets the
+// board on the way, or the run stops at the BGND of the monitor's code.
+TEST_F(SteppingDemo, RunToThatDoesNotGetThereIsTold)
 {
+    // COPCTL 01: the watchdog's shortest period, some 8000 bus cycles. PC F800.
+    const std::vector<uint8_t> startWatchdog = {0xA2, 0x00, 0x3C, 0x01};
+    const std::vector<uint8_t> pcToMonitor = {0xAB, 0xF8, 0x00};
+    const struct {
+        const std::vector<uint8_t>* frame;
+        unsigned pc;
+        std::string said;
+    } cases[] = {
+        {&startWatchdog, 0x4093, "the board reset itself (watchdog) at 4093 before reaching F000"},
+        {&pcToMonitor, 0xF804, "stopped at F804 before reaching F000"},
+    };
     sendFrame(target_, WakeUpByte);
     std::vector<std::string> titles;
     menu("Reset");
     ASSERT_TRUE(stepEnded(titles));
-    // COPCTL 01: the watchdog's shortest period, some 8000 bus cycles.
-    const uint8_t startWatchdog[] = {0xA2, 0x00, 0x3C, 0x01};
-    sendFrame(target_, startWatchdog);
-    for (int taken = 0; taken < 3 && serialWaitReadable(target_.serialLink, 5000);) {
-        while (takeReplyByte(target_) >= 0) ++taken;
-    }
-    target_.watches.read = false;
     runTo_ = "F000";
-    menu("Run to...");
-    ASSERT_TRUE(stepEnded(titles));
-    EXPECT_EQ(pc(), 0x4093u) << "the demo's reset entry";
-    const std::string said = "the board reset itself (watchdog) at 4093 before reaching F000";
-    EXPECT_EQ(notices_, std::vector<std::string>{"The" + said.substr(3) + "."});
-    EXPECT_EQ(titles.back(), "Harnox - " + said);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        notices_.clear();
+        // The frame's answer is in before the sequence begins.
+        sendFrame(target_, c.frame->data(), static_cast<int>(c.frame->size()));
+        for (int taken = 0; taken < 3 && serialWaitReadable(target_.serialLink, 5000);) {
+            while (takeReplyByte(target_) >= 0) ++taken;
+        }
+        target_.watches.read = false;
+        menu("Run to...");
+        ASSERT_TRUE(stepEnded(titles));
+        EXPECT_EQ(pc(), c.pc);
+        std::string notice = c.said + ".";
+        notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
+        EXPECT_EQ(notices_, std::vector<std::string>{notice});
+        EXPECT_EQ(titles.back(), "Harnox - " + c.said);
+    }
 }
 } // namespace
