@@ -19,7 +19,7 @@ struct SymbolTable;
 struct JobOptions {
     std::string port;  // empty: COM1
     bool simulate = false;
-    double timeoutSeconds = 5.0;
+    double timeoutSeconds = AnswerLimitMilliseconds / 1000.0; // the window's limit too
     bool quiet = false;
     // The program's symbols (--symbols), owned by the command line; null without.
     const SymbolTable* symbols = nullptr;

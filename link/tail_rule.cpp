@@ -30,5 +30,6 @@ void startStopSequence(Target& target, uint8_t status)
     target.targetState.replyState = ReplyState::AwaitStopRegisters;
     target.targetState.codeByteIndex = 0;
     target.targetState.stopStatus = status;
+    target.pcInstructionAddress = -1;
     rememberRegisters(target.targetState);
 }
