@@ -13,7 +13,7 @@ namespace {
 const std::vector<int> Jsr401E = {0x16, 0x40, 0x1E}; // at 4006, returns to 4009
 const std::vector<int> Nop = {0xA7};
 
-class Stepping : public LinkFixture {
+class SteppingSequence : public LinkFixture {
 protected:
     void SetUp() override
     {
@@ -41,7 +41,7 @@ protected:
 // in the step into a call, in the run over it or to an address. A reset
 // clears the board's breakpoint: the user's is written back once the
 // sequence had armed its own, and nothing else is sent.
-TEST_F(Stepping, AResetOfTheBoardEndsTheSequenceWhereItStands)
+TEST_F(SteppingSequence, AResetOfTheBoardEndsTheSequenceWhereItStands)
 {
     const auto armAndRun = [this](const char* at) {
         expectFrames(breakpointSaveAndArm(at));
@@ -90,7 +90,7 @@ TEST_F(Stepping, AResetOfTheBoardEndsTheSequenceWhereItStands)
 // A run that stops before it gets where it went ends the sequence there,
 // with the user's breakpoint put back: at a BGND (status 08 elsewhere than
 // the breakpoint), however the sequence would go on, or at Halt.
-TEST_F(Stepping, ARunThatStopsElsewhereEndsTheSequenceThere)
+TEST_F(SteppingSequence, ARunThatStopsElsewhereEndsTheSequenceThere)
 {
     const auto overTheCall = [this] {
         expectFrames({{"B2", "E0 04 3E"}});
