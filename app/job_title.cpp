@@ -9,28 +9,41 @@
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
 
+namespace {
+// What the board does, the most pressing first; null when there is nothing to tell.
+const char* boardDoing(const FlashTarget& target, char* text, int size)
+{
+    const auto length = static_cast<size_t>(size);
+    if (target.activity.silent) {
+        std::snprintf(text, length, "no answer from the board");
+        return text;
+    }
+    if (steppingTitle(target, text, size) != nullptr) return text;
+    const FlashProgress progress = flashProgress(target);
+    if (progress.job != nullptr) {
+        const long percent = progress.total > 0 ? progress.done * 100 / progress.total : 100;
+        std::snprintf(text, length, "%s %ld %%", progress.job, percent);
+        return text;
+    }
+    if (target.activity.running) {
+        std::snprintf(text, length, "running");
+        return text;
+    }
+    return steppingEndText(target, text, size);
+}
+} // namespace
+
 void showJobInTitle(const FlashTarget& target)
 {
     char name[100];
     loadResourceString(StringAppTitle, name, sizeof name);
-    char title[160];
-    if (target.serialLink == InvalidSerialLink) {
-        std::snprintf(title, sizeof title, "%s - no line", name);
-        platform().setWindowTitle(title);
-        return;
-    }
-    char stepping[56];
-    if (steppingTitle(target, stepping, sizeof stepping) != nullptr) {
-        std::snprintf(title, sizeof title, "%s - %s", name, stepping);
-        platform().setWindowTitle(title);
-        return;
-    }
-    const FlashProgress progress = flashProgress(target);
-    if (progress.job == nullptr) {
+    char doing[120];
+    const char* said = target.serialLink == InvalidSerialLink ? "no line" : boardDoing(target, doing, sizeof doing);
+    if (said == nullptr) {
         platform().setWindowTitle(name);
         return;
     }
-    const long percent = progress.total > 0 ? progress.done * 100 / progress.total : 100;
-    std::snprintf(title, sizeof title, "%s - %s %ld %%", name, progress.job, percent);
+    char title[240];
+    std::snprintf(title, sizeof title, "%s - %s", name, said);
     platform().setWindowTitle(title);
 }

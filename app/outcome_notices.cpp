@@ -1,9 +1,11 @@
 #include "app/outcome_notices.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "app/job_title.h"
+#include "app/stepping_commands.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
@@ -41,12 +43,29 @@ constexpr NoticeRow noticeRows[] = {
     {Transaction::Upload, OutcomeKind::BoardError, DialogUploadError, describeUploadFailure},
     {Transaction::Upload, OutcomeKind::FileFault, DialogUploadError, describeUploadFileFault},
 };
+// The end of a sequence is painted with the changes over all of it; one that
+// did not get where it went says where it is instead, in the title and a
+// notice.
+void showSteppingEnd(FlashTarget& target)
+{
+    requestRepaint();
+    char text[120];
+    if (steppingEndText(target, text, sizeof text) == nullptr) return;
+    showJobInTitle(target);
+    char message[128];
+    std::snprintf(message, sizeof message, "%c%s.", std::toupper(static_cast<unsigned char>(text[0])), text + 1);
+    showNotice(DialogSteppingStopped, message);
+}
 } // namespace
 
 void showOutcome(FlashTarget& target, const Outcome& outcome)
 {
     if (bringsData(outcome.transaction)) {
         requestRepaint();
+        return;
+    }
+    if (outcome.transaction == Transaction::Stepping) {
+        showSteppingEnd(target);
         return;
     }
     for (const NoticeRow& row : noticeRows) {

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "symbols/symbol_table.h"
+#include "views/register_view.h"
 #include "views/source_line_ranges.h"
 
 namespace {
@@ -45,6 +46,14 @@ std::string destinationName(uint16_t address, const SymbolTable* symbols)
     char text[8];
     std::snprintf(text, sizeof text, "%04X", address);
     return text;
+}
+
+// Where the last sequence went: a run-to's destination as its title named
+// it, the return of a call in hexadecimal.
+std::string aimName(const Stepping& stepping)
+{
+    if (stepping.kind == SteppingKind::RunTo && !stepping.destinationName.empty()) return stepping.destinationName;
+    return destinationName(static_cast<uint16_t>(stepping.endAim), nullptr);
 }
 } // namespace
 
@@ -110,6 +119,21 @@ const char* steppingTitle(const Target& target, char* text, int size)
     case SteppingKind::StepOverLine:
         std::snprintf(text, length, "stepping over a line");
         break;
+    }
+    return text;
+}
+
+const char* steppingEndText(const Target& target, char* text, int size)
+{
+    const Stepping& stepping = target.stepping;
+    if (steppingActive(target) || !stepping.endStands) return nullptr;
+    if (stepping.end != SteppingEnd::Elsewhere && stepping.end != SteppingEnd::BoardReset) return nullptr;
+    const auto length = static_cast<size_t>(size);
+    const char* what = stepping.end == SteppingEnd::Elsewhere ? "stopped" : "the board reset itself (watchdog)";
+    const int used = std::snprintf(text, length, "%s at %04X", what, programCounter(target.targetState));
+    if (stepping.endAim >= 0 && used > 0 && used < size) {
+        std::snprintf(text + used, length - static_cast<size_t>(used), " before reaching %s",
+                      aimName(stepping).c_str());
     }
     return text;
 }

@@ -26,3 +26,8 @@ bool stepsUnderWay(const Target& target);
 // "stepping over", "running to next": the sequence under way, for the
 // title; null when none runs.
 const char* steppingTitle(const Target& target, char* text, int size);
+// "stopped at F804 before reaching next", "the board reset itself
+// (watchdog) at 4093 before reaching 4009": how the last sequence ended when
+// it did not get where it went, while the board stands where it left it;
+// null otherwise.
+const char* steppingEndText(const Target& target, char* text, int size);

@@ -190,6 +190,9 @@ bool writeLoopImage(const std::string& path)
 // board programs.
 double leastProgrammingSeconds(FlashTarget& target, double latency = 0)
 {
+    // Each frame sets its answer's limit on a platform's clock.
+    static ConsolePlatform walkPlatform;
+    installPlatform(&walkPlatform);
     target.flashImage.programmingCursor = 0;
     target.flashImage.programmingPage = 0;
     const FlashImage& image = target.flashImage;

@@ -141,19 +141,22 @@ void reportLineGone(const Job& job, const char* reason)
 // when the reply to the last frame sent (or the wait's own reply) has not
 // completed within the time-out and its line time, however many bytes came
 // meanwhile. An interruption ends it at the next byte, before that byte or
-// a due step can send anything.
+// a due step can send anything, unless the wait goes on past it.
 WaitEnd await(Job& job, int minimumBytes, const char* awaited)
 {
     const double replyLimit = job.options.timeoutSeconds + LongestReplySeconds;
     double lastByteSeconds = steadySeconds();
     double replyStartSeconds = lastByteSeconds;
     uint32_t framesSent = job.target.framesSent;
+    const auto interrupted = [&job] { return !job.pastInterruption && interruptionSignal() != 0; };
+    // Past an interruption its handle, ready for good, is left out.
     const WaitHandle handles[] = {serialWaitHandle(job.target.serialLink), interruptionWaitHandle()};
+    const int handleCount = job.pastInterruption ? 1 : 2;
     for (;;) {
-        if (interruptionSignal() != 0) return WaitEnd::Failed;
+        if (interrupted()) return WaitEnd::Failed;
         runDueSteps(job.target);
         for (;;) {
-            if (interruptionSignal() != 0) return WaitEnd::Failed;
+            if (interrupted()) return WaitEnd::Failed;
             const int byte = takeReplyByte(job.target);
             if (byte < 0) break;
             record(job, static_cast<uint8_t>(byte));
@@ -189,7 +192,7 @@ WaitEnd await(Job& job, int minimumBytes, const char* awaited)
         // Rounded up, so that the wait ends past the limit, not just before it.
         const double left = (silenceLeft < replyLeft ? silenceLeft : replyLeft) * 1000 + 1;
         const int limit = left < LongestWaitMilliseconds ? static_cast<int>(left) : LongestWaitMilliseconds;
-        waitForHandles(handles, 2, millisecondsToNextStep(job.target, limit));
+        waitForHandles(handles, handleCount, millisecondsToNextStep(job.target, limit));
     }
 }
 
@@ -276,11 +279,20 @@ WaitEnd runCommand(Job& job, const std::function<void(FlashTarget&)>& command, i
                    const char* awaited)
 {
     beginWait(job);
-    if (interruptionSignal() != 0) return WaitEnd::Failed;
+    if (!job.pastInterruption && interruptionSignal() != 0) return WaitEnd::Failed;
     job.awaitingOutcome = minimumBytes == UntilOutcome;
     command(job.target);
     const WaitEnd end = await(job, minimumBytes, awaited);
     if (end == WaitEnd::Failed) job.waitFailed = true;
+    return end;
+}
+
+WaitEnd runCommandPastInterruption(Job& job, const std::function<void(FlashTarget&)>& command, int minimumBytes,
+                                   const char* awaited)
+{
+    job.pastInterruption = true;
+    const WaitEnd end = runCommand(job, command, minimumBytes, awaited);
+    job.pastInterruption = false;
     return end;
 }
 

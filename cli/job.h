@@ -24,7 +24,8 @@ static_assert(LongestTimeoutSeconds * 1000 <= 0x7FFFFFFF);
 struct JobOptions {
     std::string port;  // empty: COM1
     bool simulate = false;
-    double timeoutSeconds = 5.0; // greater than 0, LongestTimeoutSeconds at the most
+    // Greater than 0, LongestTimeoutSeconds at the most; the window's answer limit too.
+    double timeoutSeconds = AnswerLimitMilliseconds / 1000.0;
     bool quiet = false;
     // The program's symbols (--symbols), owned by the command line; null without.
     const SymbolTable* symbols = nullptr;
@@ -57,6 +58,8 @@ struct Job {
     // A wait failed since the job began: the target fell silent or babbled,
     // the line went away or an interruption came.
     bool waitFailed = false;
+    // The current wait goes on after an interruption.
+    bool pastInterruption = false;
     // The status of the wake-up's reply tail: 0x01 while a program runs.
     uint8_t wakeUpStatus;
     // The page the page register was last written with, -1 before any write.
@@ -96,6 +99,12 @@ constexpr int UntilOutcome = 0x7FFFFFFF;
 // an interruption nothing is sent: the wait fails at once.
 WaitEnd runCommand(Job& job, const std::function<void(FlashTarget&)>& command, int minimumBytes,
                    const char* awaited);
+
+// After an interruption: as runCommand, but the interruption no longer ends
+// the wait (a second one ends the process at once), so that a sequence can
+// put back what it changed on the board before the job ends.
+WaitEnd runCommandPastInterruption(Job& job, const std::function<void(FlashTarget&)>& command, int minimumBytes,
+                                   const char* awaited);
 
 // The error code of the reply tail that ended the last wait, 0 when it was E0.
 uint8_t replyErrorCode(const Job& job);

@@ -7,11 +7,52 @@
 #include "cli/target_jobs.h"
 #include "link/stepping.h"
 #include "link/target.h"
+#include "platform/interruption.h"
 #include "views/register_view.h"
 #include "views/source_line_ranges.h"
 
 namespace {
 constexpr uint8_t StatusRunning = 0x01;
+constexpr uint8_t BreakpointArms = 0x80; // bit 7 of 0020
+
+// An interrupted sequence that had armed its breakpoint is halted, and the
+// user's is put back before the job ends. A board that does not answer
+// leaves the sequence's armed: the message says where, and what the user's was.
+void windDown(Job& job)
+{
+    if (!steppingArmed(job.target)) return;
+    const auto halt = [](FlashTarget& target) { haltStepping(target); };
+    const WaitEnd end = runCommandPastInterruption(job, halt, UntilOutcome, "the end of the interrupted step");
+    const Outcome& outcome = job.outcome;
+    if (end == WaitEnd::Outcome && outcome.transaction == Transaction::Stepping && outcome.kind == OutcomeKind::Done) {
+        failOnTarget(job, "stopped at %04X; the breakpoint is put back as it was", programCounter(job.target.targetState));
+        return;
+    }
+    const Stepping& stepping = job.target.stepping;
+    const uint8_t* user = stepping.userBreakpoint;
+    if ((user[0] & BreakpointArms) != 0) {
+        failOnTarget(job, "the breakpoint is left armed at %04X, where the step put it, not at yours (%02X%02X)",
+                     stepping.armedAt, user[1], user[2]);
+    } else {
+        failOnTarget(job, "the breakpoint is left armed at %04X, where the step put it; yours was not armed",
+                     stepping.armedAt);
+    }
+}
+
+// A sequence that did not get where it went: where the board stands now
+// (after a reset, at its reset's entry), and where the sequence was going.
+void reportStopInstead(const Job& job, const Outcome& outcome)
+{
+    const uint16_t pc = programCounter(job.target.targetState);
+    const auto aim = static_cast<unsigned>(outcome.aim);
+    if (outcome.steppingEnd == SteppingEnd::Elsewhere) {
+        failOnTarget(job, "stopped at %04X before reaching %04X", pc, aim);
+    } else if (outcome.aim >= 0) {
+        failOnTarget(job, "the board reset itself (watchdog) at %04X before reaching %04X", pc, aim);
+    } else {
+        failOnTarget(job, "the board reset itself (watchdog) at %04X", pc);
+    }
+}
 
 // One sequence to its end. A run the sequence halts at its limit, the
 // time-out, says so; the job's own silence limit gives that halt room.
@@ -24,7 +65,10 @@ int runSequence(Job& job, SteppingKind kind, uint16_t destination, const Watched
     const auto start = [kind, destination](FlashTarget& target) { startStepping(target, kind, destination); };
     const WaitEnd end = runCommand(job, start, UntilOutcome, "the end of the step");
     job.options.timeoutSeconds = timeout;
-    if (end != WaitEnd::Outcome) return ExitTargetFailed;
+    if (end != WaitEnd::Outcome) {
+        if (interruptionSignal() != 0) windDown(job);
+        return ExitTargetFailed;
+    }
     const Outcome& outcome = job.outcome;
     if (outcome.transaction != Transaction::Stepping) {
         failOnTarget(job, "the step was cut short");
@@ -46,10 +90,13 @@ int runSequence(Job& job, SteppingKind kind, uint16_t destination, const Watched
             failOnTarget(job, "the call did not return to %04X within %g s; halted at %04X",
                          stepping.returnAddress, timeout, programCounter(job.target.targetState));
         }
+    } else if (outcome.steppingEnd == SteppingEnd::Elsewhere || outcome.steppingEnd == SteppingEnd::BoardReset) {
+        reportStopInstead(job, outcome);
     }
     printRegisters(job, true);
     if (!printWatchedValues(job, values)) return ExitTargetFailed;
-    return outcome.kind == OutcomeKind::Done ? ExitSuccess : ExitTargetFailed;
+    return outcome.kind == OutcomeKind::Done && outcome.steppingEnd == SteppingEnd::Arrived ? ExitSuccess
+                                                                                            : ExitTargetFailed;
 }
 
 bool boardStopped(const Job& job)

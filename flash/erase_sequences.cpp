@@ -117,7 +117,7 @@ int32_t readEraseReply(Target& link, uint8_t* buffer, int32_t count)
     if (event == TailEvent::Done) takeEraseStep(target);
     if (event == TailEvent::StopReport) {
         cancelStep(target, eraseTimedOut);
-        startStopSequence(target);
+        startStopSequence(target, buffer[1]);
     }
     return tailResult(event, count);
 }

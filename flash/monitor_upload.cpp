@@ -107,7 +107,7 @@ bool answeredWithoutData(FlashTarget& target, const uint8_t* first, unsigned rea
     const bool stopped = tail && isStopStatus(first[1]);
     if (!tail || (!stopped && !isErrorCode(first[0]))) return false;
     stopUpload(target, isErrorCode(first[0]) ? first[0] : first[1], TailInsteadOfData, readAddress);
-    if (stopped) startStopSequence(target);
+    if (stopped) startStopSequence(target, first[1]);
     return true;
 }
 

@@ -29,7 +29,7 @@ int32_t readProgrammingReply(Target& link, uint8_t* buffer, int32_t count)
         endFlashTransaction(target, outcome);
     }
     if (event == TailEvent::Done) continueProgramming(target);
-    if (event == TailEvent::StopReport) startStopSequence(target);
+    if (event == TailEvent::StopReport) startStopSequence(target, buffer[1]);
     return tailResult(event, count);
 }
 

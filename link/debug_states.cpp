@@ -40,8 +40,11 @@ void takeDebugStep(Target& target)
 int32_t readDebugTail(Target& target, uint8_t* buffer, int32_t count)
 {
     const TailEvent event = gatherTail(buffer, count, false);
+    if (event == TailEvent::Done || event == TailEvent::StopReport || event == TailEvent::OtherStatus) {
+        tailStatusSeen(target, buffer[1]);
+    }
     if (event == TailEvent::Done) takeDebugStep(target);
-    if (event == TailEvent::StopReport) startStopSequence(target);
+    if (event == TailEvent::StopReport) startStopSequence(target, buffer[1]);
     return tailResult(event, count);
 }
 
@@ -108,6 +111,7 @@ int32_t readCodeByte(Target& target, uint8_t* buffer, int32_t)
     }
     ts.codeByteIndex = 0;
     finishInstructionText(target.pcDecoder);
+    target.pcInstructionAddress = ts.registers.bytes[PcOffset] << 8 | ts.registers.bytes[PcOffset + 1];
     ts.replyState = ReplyState::Idle;
     reportOutcome(target, {Transaction::StopSequence, OutcomeKind::Done});
     return 0;

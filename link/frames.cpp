@@ -37,5 +37,6 @@ void setFrameAddress(const Target& target, uint8_t* frame, const uint8_t* source
 void sendFrame(Target& target, const uint8_t* frame, int length)
 {
     ++target.framesSent;
+    answerDue(target);
     serialWrite(target.serialLink, frame, length);
 }

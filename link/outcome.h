@@ -32,6 +32,14 @@ enum class OutcomeKind : uint8_t {
     TimedOut,   // the board's reply did not come within the sequence's limit
 };
 
+// Why a stepping sequence ended: what a front end tells, a debugger's stop reason.
+enum class SteppingEnd : uint8_t {
+    Arrived,    // where it went: past the instruction or the call, at the destination, at a line
+    Halted,     // Halt, an interruption or its time limit stopped it before
+    Elsewhere,  // the board stopped on its own before: a BGND, another breakpoint
+    BoardReset, // the board reset itself (its watchdog: the stop status 0C)
+};
+
 struct Outcome {
     Transaction transaction;
     OutcomeKind kind;
@@ -52,4 +60,9 @@ struct Outcome {
     char recordType = 0;
     // Upload, FileFault: the system's error number of the failed write.
     int systemError = 0;
+    // Stepping: why it ended, and where it went beyond one instruction (a
+    // run-to's destination, the return of a call stepped over); -1 when it
+    // was one instruction.
+    SteppingEnd steppingEnd = SteppingEnd::Arrived;
+    int32_t aim = -1;
 };

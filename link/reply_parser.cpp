@@ -21,7 +21,10 @@ int takeReplyByte(Target& target)
     const int32_t index = target.replyCount;
     if (serialReadByte(target.serialLink, &target.replyBuffer[index]) != 1) return -1;
     const uint8_t received = target.replyBuffer[index];
+    const uint32_t framesBefore = target.framesSent;
     target.replyCount = handleReplyByte(target, target.replyBuffer, index + 1);
+    answerCame(target, target.framesSent != framesBefore || target.targetState.replyState != ReplyState::Idle ||
+                           target.replyCount != 0);
     return received;
 }
 

@@ -55,13 +55,33 @@ bool hasLine(const Stepping& stepping, uint16_t address)
 
 bool isLineStep(SteppingKind kind) { return kind == SteppingKind::StepLine || kind == SteppingKind::StepOverLine; }
 
+// Where the sequence goes beyond one instruction: a run-to's destination,
+// the return of the call it steps over; -1 for one instruction.
+int32_t aimOf(const Stepping& stepping)
+{
+    if (stepping.kind == SteppingKind::RunTo) return stepping.destination;
+    switch (stepping.phase) {
+    case SteppingPhase::SteppingIntoCall:
+    case SteppingPhase::Arming:
+    case SteppingPhase::Running:
+    case SteppingPhase::SteppingOffToRun:
+    case SteppingPhase::Restoring:
+        return stepping.returnAddress;
+    default:
+        return -1;
+    }
+}
+
 void reportEnd(Target& target, uint8_t)
 {
     Stepping& stepping = target.stepping;
     stepping.phase = SteppingPhase::None;
+    stepping.endStands = true;
     std::memcpy(&target.targetState.previousRegisters, &stepping.startRegisters, sizeof stepping.startRegisters);
     Outcome outcome{Transaction::Stepping, stepping.endKind};
     outcome.code = stepping.endCode;
+    outcome.steppingEnd = stepping.end;
+    outcome.aim = stepping.endAim;
     reportOutcome(target, outcome);
 }
 
@@ -72,6 +92,7 @@ void finish(Target& target, bool afterStop, OutcomeKind kind, uint8_t code = 0)
     Stepping& stepping = target.stepping;
     stepping.endKind = kind;
     stepping.endCode = code;
+    stepping.endAim = aimOf(stepping);
     if (!afterStop) {
         reportEnd(target, 0);
         return;
@@ -93,6 +114,7 @@ void steppingTimedOut(Target& target)
     stepping.limitPending = false;
     stepping.timedOut = true;
     stepping.haltRequested = true;
+    stepping.end = SteppingEnd::Halted;
     haltTarget(target);
 }
 
@@ -118,7 +140,8 @@ void instructionDone(Target& target, bool afterStop)
         return;
     }
     const bool lineEnds = !isLineStep(stepping.kind) || stepping.noLine || startsLine(stepping, pcOf(target));
-    if (stepping.haltRequested || lineEnds) {
+    if (stepping.haltRequested && !lineEnds) stepping.end = SteppingEnd::Halted;
+    if (stepping.end != SteppingEnd::Arrived || lineEnds) {
         finish(target, afterStop, OutcomeKind::Done);
         return;
     }
@@ -156,6 +179,7 @@ void armed(Target& target, uint8_t errorCode)
         return;
     }
     if (stepping.haltRequested) {
+        stepping.end = SteppingEnd::Halted;
         restoreUserBreakpoint(target, false);
         return;
     }
@@ -221,7 +245,13 @@ bool stepsOverCall(SteppingKind kind) { return kind == SteppingKind::StepOver ||
 void stoppedWhileRunning(Target& target)
 {
     Stepping& stepping = target.stepping;
-    const bool deeper = stepsOverCall(stepping.kind) && pcOf(target) == stepping.returnAddress && !returned(target);
+    const bool arrived = pcOf(target) == stepping.armedAt;
+    const bool deeper = stepsOverCall(stepping.kind) && arrived && !returned(target);
+    if (stepping.haltRequested && (!arrived || deeper)) {
+        stepping.end = SteppingEnd::Halted;
+    } else if (!arrived) {
+        stepping.end = SteppingEnd::Elsewhere;
+    }
     if (stepping.haltRequested || !deeper) {
         restoreUserBreakpoint(target, true);
         return;
@@ -229,9 +259,27 @@ void stoppedWhileRunning(Target& target)
     stepOnce(target, SteppingPhase::SteppingOffToRun);
 }
 
+// A board that reset itself ends the sequence where it stands. The reset
+// cleared the board's breakpoint: the user's is written back when the
+// sequence had armed its own.
+void boardReset(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    stepping.end = SteppingEnd::BoardReset;
+    if (stepping.phase == SteppingPhase::Running || stepping.phase == SteppingPhase::SteppingOffToRun) {
+        restoreUserBreakpoint(target, true);
+    } else {
+        finish(target, true, OutcomeKind::Done);
+    }
+}
+
 void stopped(Target& target)
 {
     Stepping& stepping = target.stepping;
+    if (stepping.phase != SteppingPhase::ReadingPlace && target.targetState.stopStatus == StopStatusReset) {
+        boardReset(target);
+        return;
+    }
     switch (stepping.phase) {
     case SteppingPhase::ReadingPlace:
         std::memcpy(&stepping.startRegisters, &target.targetState.registers, sizeof stepping.startRegisters);
@@ -261,6 +309,7 @@ void stopped(Target& target)
         break;
     case SteppingPhase::SteppingOffToRun:
         if (stepping.haltRequested) {
+            stepping.end = SteppingEnd::Halted;
             restoreUserBreakpoint(target, true);
         } else {
             run(target);
@@ -284,9 +333,11 @@ void startStepping(Target& target, SteppingKind kind, uint16_t destination)
     stepping.haltRequested = false;
     stepping.timedOut = false;
     stepping.limitPending = false;
+    stepping.end = SteppingEnd::Arrived;
+    stepping.endStands = false;
     stepping.phase = SteppingPhase::ReadingPlace;
     armReplyState(target, ReplyState::Idle);
-    startStopSequence(target);
+    startStopSequence(target, 0);
 }
 
 void haltStepping(Target& target)
@@ -298,13 +349,11 @@ void haltStepping(Target& target)
     }
     // Before the sequence arms anything, or at a second Halt (a board that
     // does not answer), the sequence is dropped and the plain Halt sent.
-    const bool nothingArmed = stepping.phase == SteppingPhase::ReadingPlace ||
-                              stepping.phase == SteppingPhase::SteppingOne ||
-                              stepping.phase == SteppingPhase::SteppingIntoCall ||
-                              stepping.phase == SteppingPhase::SteppingOff;
+    const bool nothingArmed = !steppingArmed(target) && stepping.phase != SteppingPhase::Ending;
+    // The run's limit would only halt it again.
+    if (stepping.limitPending) cancelStep(target, steppingTimedOut);
+    stepping.limitPending = false;
     if (stepping.haltRequested || nothingArmed) {
-        if (stepping.limitPending) cancelStep(target, steppingTimedOut);
-        stepping.limitPending = false;
         stepping.phase = SteppingPhase::None;
         armReplyState(target, ReplyState::Idle);
         haltTarget(target);
@@ -316,8 +365,25 @@ void haltStepping(Target& target)
 
 bool steppingActive(const Target& target) { return target.stepping.phase != SteppingPhase::None; }
 
+bool steppingArmed(const Target& target)
+{
+    switch (target.stepping.phase) {
+    case SteppingPhase::Arming:
+    case SteppingPhase::Running:
+    case SteppingPhase::SteppingOffToRun:
+    case SteppingPhase::Restoring:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void steppingSeesOutcome(Target& target, const Outcome& outcome)
 {
-    if (!steppingActive(target) || outcome.transaction != Transaction::StopSequence) return;
+    if (outcome.transaction != Transaction::StopSequence) return;
+    if (!steppingActive(target)) {
+        target.stepping.endStands = false;
+        return;
+    }
     if (outcome.kind == OutcomeKind::Done) stopped(target);
 }

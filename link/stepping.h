@@ -4,8 +4,11 @@
 // it, the breakpoint at the return address, run, the user's breakpoint put
 // back), to an address, and by source line. A sequence is driven by the
 // stop sequences' outcomes and the frame script's tails, never by a wait;
-// it ends with a Transaction::Stepping outcome (TimedOut when its time limit
-// halted a run). The window and the command line start the same sequence.
+// it ends with a Transaction::Stepping outcome that says why (TimedOut when
+// its time limit halted a run). A run that stops elsewhere (a BGND, another
+// breakpoint), or a board that resets itself meanwhile, ends it, with the
+// user's breakpoint put back when the sequence had armed its own. The
+// window and the command line start the same sequence.
 
 #include <cstdint>
 #include <string>
@@ -71,6 +74,10 @@ struct Stepping {
     // How it ended, for the outcome that goes out once nothing more is due.
     OutcomeKind endKind = OutcomeKind::Done;
     uint8_t endCode = 0;
+    SteppingEnd end = SteppingEnd::Arrived;
+    int32_t endAim = -1;
+    // The board is where the last sequence left it: no stop came since.
+    bool endStands = false;
 };
 
 // Starts a sequence on a stopped board; `destination` is RunTo's.
@@ -82,5 +89,8 @@ void startStepping(Target& target, SteppingKind kind, uint16_t destination = 0);
 // Halt.
 void haltStepping(Target& target);
 bool steppingActive(const Target& target);
+// The board's breakpoint is the sequence's, or may be: from the frames that
+// arm it until the user's is put back. Halt then puts the user's back.
+bool steppingArmed(const Target& target);
 // Called with every outcome the target reports.
 void steppingSeesOutcome(Target& target, const Outcome& outcome);

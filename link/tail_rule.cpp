@@ -24,10 +24,12 @@ int32_t tailResult(TailEvent event, int32_t count)
     return event == TailEvent::Gathering ? count : 0;
 }
 
-void startStopSequence(Target& target)
+void startStopSequence(Target& target, uint8_t status)
 {
     sendFrame(target, ReadRegistersFrame);
     target.targetState.replyState = ReplyState::AwaitStopRegisters;
     target.targetState.codeByteIndex = 0;
+    target.targetState.stopStatus = status;
+    target.pcInstructionAddress = -1;
     rememberRegisters(target.targetState);
 }

@@ -26,6 +26,6 @@ TailEvent gatherTail(uint8_t* buffer, int32_t& count, bool errorsEnd);
 // The result a tail-reading state returns for an event it has acted on.
 int32_t tailResult(TailEvent event, int32_t count);
 
-// A stop report: send ReadRegistersFrame, remember the registers shown, and
-// read the new register block.
-void startStopSequence(Target& target);
+// A stop report with `status`: send ReadRegistersFrame, remember the
+// registers shown, and read the new register block.
+void startStopSequence(Target& target, uint8_t status);

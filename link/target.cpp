@@ -11,6 +11,8 @@ Target::Target()
 
 void reportOutcome(Target& target, const Outcome& outcome)
 {
+    // Before the receiver, whose notice shows the title.
+    activitySeesOutcome(target, outcome);
     if (target.outcomeReceiver) target.outcomeReceiver(outcome);
     steppingSeesOutcome(target, outcome);
     watchListSeesOutcome(target, outcome);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "decoder/instruction_decoder.h"
+#include "link/board_activity.h"
 #include "link/frame_script.h"
 #include "link/frames.h"
 #include "link/outcome.h"
@@ -24,6 +25,8 @@ struct Target {
     // The decoder of the instruction at PC, fed by the stop sequence; its text
     // is the register view's instruction line.
     InstructionDecoder pcDecoder{};
+    // The PC whose instruction the decoder holds; -1 while none is complete.
+    int32_t pcInstructionAddress = -1;
     Frames frames;
     SerialLink serialLink = InvalidSerialLink;
     // Frames sent so far: a new one asks for a new reply.
@@ -38,6 +41,8 @@ struct Target {
     Stepping stepping;
     // The window's watched values.
     WatchList watches;
+    // What the replies tell of the board: running, silent.
+    BoardActivity activity;
     // Where the outcomes go; unset, they go nowhere.
     std::function<void(const Outcome&)> outcomeReceiver;
 

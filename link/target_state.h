@@ -59,6 +59,8 @@ struct ReplyTail {
 bool isErrorCode(uint8_t code);
 // 0x02 (halted), 0x04 (stepped), 0x08 (breakpoint), 0x0C (reset).
 bool isStopStatus(uint8_t status);
+// The stop report of a board that reset itself (its watchdog).
+constexpr uint8_t StopStatusReset = 0x0C;
 
 // The window's reads, and the largest a ReadBlockFrame asks for (count byte FF).
 constexpr int DataBlockSize = 100;
@@ -71,6 +73,9 @@ struct TargetState {
     int32_t registersValid;
     uint8_t currentPage;
     int32_t codeByteIndex;
+    // The status of the stop report that started the stop sequence; 0 when
+    // a stepping sequence reads the place it starts from.
+    uint8_t stopStatus;
     int32_t quitRequested;
     uint8_t dumpAddress[2];
     // An upload's last step takes up to 104, a read of the command line 256.

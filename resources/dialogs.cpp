@@ -81,6 +81,7 @@ constexpr DialogTemplate dialogTable[] = {
     dialog(DialogSymbolsError, "SYMBOLS ERROR !!!!!!", 260, 135, messageControls),
     dialog(DialogUnknownSymbol, "UNKNOWN SYMBOL !!!!!!", 260, 135, messageControls),
     dialog(DialogSerialLine, "SERIAL LINE ERROR !!!!!!", 260, 135, messageControls),
+    dialog(DialogSteppingStopped, "STEP STOPPED !!!!!!", 260, 135, messageControls),
 };
 } // namespace
 

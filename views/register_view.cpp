@@ -1,6 +1,7 @@
 #include "views/register_view.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -96,11 +97,18 @@ void paintRegisterView(const Target& target, PaintContext& context, const Symbol
     y += 20;
     paintLine(ts, context, ccrLine, CcrOffset, y);
 
-    // The instruction line stays on white, and so does what is painted after it.
+    // The instruction line stays on white, and so does what is painted after
+    // it. PC moved without a stop sequence (SET PC, Read Registers): the
+    // instruction there is not read yet.
     context.setBackgroundColor(White);
     y += 40;
-    context.textOut(ViewX, y, target.pcDecoder.instructionText,
-                    static_cast<int>(std::strlen(target.pcDecoder.instructionText)));
+    const char* instruction = target.pcDecoder.instructionText;
+    char notRead[48];
+    if (target.pcInstructionAddress != programCounter(ts)) {
+        std::snprintf(notRead, sizeof notRead, "- at %04X: not read; step or List Code", programCounter(ts));
+        instruction = notRead;
+    }
+    context.textOut(ViewX, y, instruction, static_cast<int>(std::strlen(instruction)));
     if (symbols == nullptr) return;
     const std::string place = placeLine(*symbols, programCounter(ts));
     // A long source line is cut a cell before the listing's column.

@@ -1,6 +1,7 @@
 #pragma once
 // The registers of the last stop: six lines, a changed register on green, the
-// CCR flags with change markers, and the instruction at PC below them; with
+// CCR flags with change markers, and the instruction at PC below them (or
+// that it is not read yet, where PC moved without a stop sequence); with
 // the program's symbols, a line below that with PC's place, source file and
 // line, and the line's text.
 

@@ -3,7 +3,6 @@
 // while they run, Halt ending a run, and the watch strip's text.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,59 +16,23 @@
 namespace {
 const char* Done = "E0 00 3E";
 
-std::string hex(const std::vector<int>& bytes)
-{
-    std::string text;
-    for (const int byte : bytes) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02X", byte);
-        text += (text.empty() ? "" : " ") + std::string(digits);
-    }
-    return text;
-}
-
 class SteppingWindow : public LinkFixture {
 protected:
-    void reply(const std::string& hexText) { LinkFixture::reply(hexText.c_str()); }
-
-    // The stop sequence's reads answered: the registers with PC and SP, page
-    // 00, then the instruction at PC byte by byte, each with its tail.
-    void stopSequence(int pc, int sp, const std::vector<int>& code)
-    {
-        ASSERT_EQ(sent(), "A9");
-        reply(hex({sp >> 8, sp & 0xFF, pc >> 8, pc & 0xFF, 0, 0, 0, 0, 0, 0, 0xD0}) + " " + Done);
-        ASSERT_EQ(sent(), "A1 00 30");
-        reply(std::string("00 ") + Done);
-        for (size_t i = 0; i < code.size(); ++i) {
-            ASSERT_EQ(sent(), "A1 " + hex({(pc + static_cast<int>(i)) >> 8, (pc + static_cast<int>(i)) & 0xFF}));
-            reply(hex({code[i]}) + " " + Done);
-        }
-    }
-
-    // Each frame sent, answered by `answer`.
-    void expectFrames(const std::vector<std::pair<std::string, std::string>>& frames)
-    {
-        for (const auto& [frame, answer] : frames) {
-            ASSERT_EQ(sent(), frame);
-            reply(answer);
-        }
-    }
-
     std::string title()
     {
         showJobInTitle(target_);
         return platform_.title;
     }
 
-    // The user's breakpoint as the board holds it: armed at 4016.
-    const std::vector<std::pair<std::string, std::string>> saveAndArm(const std::string& at)
+    // The background of the register line the window painted last that starts with `start`.
+    Rgb lastPainted(const std::string& start)
     {
-        return {{"A1 00 20", std::string("E0 ") + Done},  {"A3 00 26", std::string("40 16 ") + Done},
-                {"A1 00 28", std::string("0C ") + Done},  {"A4 00 26 " + at, Done},
-                {"A2 00 28 0C", Done},                    {"A2 00 20 E0", Done}};
+        for (const PaintedText& text : platform_.paintings.back()) {
+            if (text.text.rfind(start, 0) == 0) return text.background;
+        }
+        ADD_FAILURE() << "no line " << start;
+        return White;
     }
-    const std::vector<std::pair<std::string, std::string>> restore = {
-        {"A4 00 26 40 16", Done}, {"A2 00 28 0C", Done}, {"A2 00 20 E0", Done}};
 };
 
 // JSR 401E at 4006: step into it, arm 4009, run, stop there, put the user's
@@ -77,35 +40,83 @@ protected:
 TEST_F(SteppingWindow, StepOverStepsIntoTheCallAndRunsToItsReturn)
 {
     command(CommandStepOver);
-    stopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
     EXPECT_EQ(sent(), "B2");
     EXPECT_EQ(title(), "Harnox - stepping over");
     reply("E0 04 3E");
-    stopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
-    expectFrames(saveAndArm("40 09"));
+    answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
+    expectFrames(breakpointSaveAndArm("40 09"));
     EXPECT_EQ(sent(), "B1");
     reply("E0 01 3E");
     key(VirtualKeyF11);
     command(CommandReadRegisters);
     EXPECT_EQ(sent(), "") << "nothing but Halt while the call runs";
     reply("E0 08 3E");
-    stopSequence(0x4009, 0x3F80, {0x7C, 0x20, 0x10});
-    expectFrames(restore);
+    answerStopSequence(0x4009, 0x3F80, {0x7C, 0x20, 0x10});
+    expectFrames(breakpointRestore);
     EXPECT_EQ(sent(), "");
     EXPECT_EQ(title(), "Harnox");
     EXPECT_EQ(ts_.replyState, ReplyState::Idle);
     // The changes shown are over the whole step: SP came back.
     EXPECT_EQ(ts_.previousRegisters.bytes[PcOffset + 1], 0x06);
+    EXPECT_EQ(lastPainted("SP "), White);
+    EXPECT_EQ(lastPainted("PC "), Green);
+}
+
+// The watchdog resets the board while the call runs: the user's breakpoint
+// is put back, a notice says what came instead of the step's end, and the
+// title says it until the board stops again.
+TEST_F(SteppingWindow, AResetDuringStepOverGetsANoticeAndTheTitle)
+{
+    command(CommandStepOver);
+    answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    expectFrames({{"B2", "E0 04 3E"}});
+    answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
+    expectFrames(breakpointSaveAndArm("40 09"));
+    expectFrames({{"B1", "E0 01 3E"}});
+    reply("E0 0C 3E");
+    answerStopSequence(0x4093, 0x0000, {0xCF, 0x3F, 0x80});
+    ASSERT_TRUE(platform_.dialogs.empty());
+    expectFrames(breakpointRestore);
+    EXPECT_EQ(sent(), "");
+    const std::string said = "the board reset itself (watchdog) at 4093 before reaching 4009";
+    ASSERT_EQ(platform_.dialogs.size(), 1u);
+    EXPECT_EQ(platform_.dialogs[0].id, DialogSteppingStopped);
+    EXPECT_EQ(platform_.dialogs[0].shown[ControlNoticeText], "The" + said.substr(3) + ".");
+    EXPECT_EQ(platform_.dialogs[0].title, "Harnox - " + said);
+    EXPECT_EQ(title(), "Harnox - " + said);
+    // The next stop ends it.
+    key(VirtualKeyF11);
+    expectFrames({{"B2", "E0 04 3E"}});
+    answerStopSequence(0x4096, 0x3F80, {0xA7});
+    EXPECT_EQ(title(), "Harnox");
+}
+
+// Run to 4016 stops at a BGND on its way: a notice and the title say where.
+TEST_F(SteppingWindow, RunToThatStopsElsewhereSaysWhere)
+{
+    platform_.answerNextDialog({{{ControlAddressEdit, "4016"}}, DialogOk});
+    command(CommandRunTo);
+    answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    expectFrames(breakpointSaveAndArm("40 16"));
+    expectFrames({{"B1", "E0 01 3E"}});
+    reply("E0 08 3E");
+    answerStopSequence(0xF804, 0x4000, {0x20, 0xFD});
+    expectFrames(breakpointRestore);
+    ASSERT_EQ(platform_.dialogs.size(), 2u);
+    EXPECT_EQ(platform_.dialogs[1].id, DialogSteppingStopped);
+    EXPECT_EQ(platform_.dialogs[1].shown[ControlNoticeText], "Stopped at F804 before reaching 4016.");
+    EXPECT_EQ(title(), "Harnox - stopped at F804 before reaching 4016");
 }
 
 // Another instruction is one single step.
 TEST_F(SteppingWindow, StepOverOfAnotherInstructionIsOneStep)
 {
     key(0x77); // F8
-    stopSequence(0x4003, 0x3F80, {0xCC, 0x00, 0x00});
+    answerStopSequence(0x4003, 0x3F80, {0xCC, 0x00, 0x00});
     EXPECT_EQ(sent(), "B2");
     reply("E0 04 3E");
-    stopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
     EXPECT_EQ(sent(), "");
     EXPECT_EQ(title(), "Harnox");
 }
@@ -116,16 +127,16 @@ TEST_F(SteppingWindow, RunToArmsTheAddressAndHaltEndsIt)
     platform_.answerNextDialog({{{ControlAddressEdit, "4016"}}, DialogOk});
     command(CommandRunTo);
     EXPECT_EQ(platform_.dialogs.back().id, DialogRunTo);
-    stopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
-    expectFrames(saveAndArm("40 16"));
+    answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    expectFrames(breakpointSaveAndArm("40 16"));
     EXPECT_EQ(sent(), "B1");
     EXPECT_EQ(title(), "Harnox - running to 4016");
     reply("E0 01 3E");
     command(CommandHalt);
     EXPECT_EQ(sent(), "B3");
     reply("E0 02 3E");
-    stopSequence(0x4038, 0x3F7E, {0x20, 0xFE});
-    expectFrames(restore);
+    answerStopSequence(0x4038, 0x3F7E, {0x20, 0xFE});
+    expectFrames(breakpointRestore);
     EXPECT_EQ(title(), "Harnox");
     // The dialog shows the last destination; Cancel runs nothing.
     platform_.answerNextDialog({{}, DialogCancel});
@@ -152,11 +163,11 @@ TEST_F(SteppingWindow, RunToFromTheDestinationStepsOffItFirst)
 {
     platform_.answerNextDialog({{{ControlAddressEdit, "4006"}}, DialogOk});
     command(CommandRunTo);
-    stopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
     EXPECT_EQ(sent(), "B2");
     reply("E0 04 3E");
-    stopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
-    expectFrames(saveAndArm("40 06"));
+    answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
+    expectFrames(breakpointSaveAndArm("40 06"));
     EXPECT_EQ(sent(), "B1");
 }
 
@@ -168,7 +179,7 @@ TEST_F(SteppingWindow, TheWatchStripShowsTheValuesReadAfterEachStop)
     key(VirtualKeyF11);
     EXPECT_EQ(sent(), "B2");
     reply("E0 04 3E");
-    stopSequence(0x4003, 0x3F80, {0xCC, 0x00, 0x00});
+    answerStopSequence(0x4003, 0x3F80, {0xCC, 0x00, 0x00});
     expectFrames({{"A7 20 02 01", std::string("00 1E ") + Done},
                   {"A2 00 30 3C", Done},
                   {"A7 80 00 00", std::string("CC ") + Done},

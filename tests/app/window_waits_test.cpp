@@ -53,7 +53,58 @@ TEST_F(WindowWaits, APendingStepLimitsTheWaitAndAHeldMessageIsNoWakeUp)
     EXPECT_EQ(sent(), "0D");
     ASSERT_TRUE(pass());
     EXPECT_EQ(sent(), "A9");
+    // Only the answer due limits the wait now, and once it came, nothing does.
+    EXPECT_EQ(platform_.waits.back().milliseconds, AnswerLimitMilliseconds);
+    reply("3F 80 40 93 00 11 00 22 12 34 D0 E0 00 3E");
+    ASSERT_TRUE(pass());
     EXPECT_EQ(platform_.waits.back().milliseconds, -1);
+}
+
+// The title says what the board does: a program runs from Run's answer
+// until a stop; a reply overdue for as long as the command line's time-out
+// is no answer from the board, until its next byte.
+TEST_F(WindowWaits, TheTitleSaysWhatTheBoardIsDoing)
+{
+    platform_.queue({MessageKind::Command, CommandRun});
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(sent(), "B1");
+    EXPECT_EQ(platform_.title, "Harnox");
+    reply("E0 01 3E");
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(platform_.title, "Harnox - running");
+    reply("E0 08 3E");
+    answerStopSequence(0x40B2, 0x3F80, {0xA7});
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(platform_.title, "Harnox");
+
+    platform_.queue({MessageKind::Command, CommandReadRegisters});
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(sent(), "A9");
+    reply("3F 80 40 B2 00 00");
+    platform_.clock += AnswerLimitMilliseconds - 1;
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(platform_.title, "Harnox");
+    platform_.clock += 1;
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(platform_.title, "Harnox - no answer from the board");
+    reply("00 00 00 00 D0 E0 00 3E");
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(platform_.title, "Harnox");
+}
+
+// An erase whose frame is not answered ends at its own limit with its
+// notice, which the title then explains.
+TEST_F(WindowWaits, AnEraseThatIsNotAnsweredEndsWithTheBoardNamedSilent)
+{
+    platform_.queue({MessageKind::Command, CommandDeleteProgram});
+    ASSERT_TRUE(pass());
+    EXPECT_EQ(sent(), "A2 00 30 3C");
+    EXPECT_EQ(platform_.title, "Harnox - erasing 0 %");
+    platform_.clock += 3000;
+    ASSERT_TRUE(pass());
+    ASSERT_EQ(platform_.dialogs.size(), 1u);
+    EXPECT_EQ(platform_.dialogs[0].id, DialogEraseError);
+    EXPECT_EQ(platform_.dialogs[0].title, "Harnox - no answer from the board");
 }
 
 // The loop reaches the line through a symbolic link that the test points

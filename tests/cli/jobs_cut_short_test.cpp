@@ -138,6 +138,75 @@ TEST(JobsCutShort, AnInterruptedReadNamesThePageItLeftSelected)
     EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{});
 }
 
+// The monitor's side of one frame: it came as `frame`, and `reply` answers it.
+void exchange(LinePeer& peer, const std::string& frame, const char* reply)
+{
+    EXPECT_EQ(hexString(peer.receive(hexBytes(frame.c_str()).size(), 10000)), frame);
+    peer.send(hexBytes(reply));
+}
+
+// harnox until 4016 from 4006 on a scripted monitor whose user breakpoint is
+// armed at 4009, up to the run with the sequence's breakpoint armed.
+void answerUntilTheRun(LinePeer& peer)
+{
+    const char* done = "E0 00 3E";
+    exchange(peer, "0D", done);
+    exchange(peer, "A1 00 30", "3C E0 00 3E");
+    exchange(peer, "A9", "3F 80 40 06 00 00 00 00 00 00 D0 E0 00 3E");
+    exchange(peer, "A1 00 30", "3C E0 00 3E");
+    exchange(peer, "A1 40 06", "16 E0 00 3E");
+    exchange(peer, "A1 40 07", "40 E0 00 3E");
+    exchange(peer, "A1 40 08", "1E E0 00 3E");
+    exchange(peer, "A1 00 20", "E0 E0 00 3E");
+    exchange(peer, "A3 00 26", "40 09 E0 00 3E");
+    exchange(peer, "A1 00 28", "0C E0 00 3E");
+    exchange(peer, "A4 00 26 40 16", done);
+    exchange(peer, "A2 00 28 0C", done);
+    exchange(peer, "A2 00 20 E0", done);
+    exchange(peer, "B1", "E0 01 3E");
+}
+
+// A signal while `until` runs with the sequence's breakpoint armed: the run
+// is halted and the user's breakpoint written back before the job ends. A
+// board that does not answer the halt leaves the sequence's armed, and the
+// job says where.
+TEST(JobsCutShort, ASignalDuringARunToPutsTheUsersBreakpointBack)
+{
+    {
+        LinePeer peer;
+        RunningHarnox job({"until", "4016", "--port", peer.devicePath()});
+        answerUntilTheRun(peer);
+        job.signal(SIGINT);
+        exchange(peer, "B3", "E0 02 3E");
+        exchange(peer, "A9", "3F 7E 40 38 00 00 00 00 00 00 D0 E0 00 3E");
+        exchange(peer, "A1 00 30", "3C E0 00 3E");
+        exchange(peer, "A1 40 38", "20 E0 00 3E");
+        exchange(peer, "A1 40 39", "FE E0 00 3E");
+        for (const char* frame : {"A4 00 26 40 09", "A2 00 28 0C", "A2 00 20 E0"}) exchange(peer, frame, "E0 00 3E");
+        const HarnoxRun run = job.finish();
+        EXPECT_EQ(run.status, exitStatusOfInterruption(SIGINT)) << run.err;
+        EXPECT_EQ(run.err, "harnox: " + peer.devicePath() +
+                               ": stopped at 4038; the breakpoint is put back as it was\nharnox: interrupted\n");
+    }
+    {
+        LinePeer peer;
+        RunningHarnox job({"until", "4016", "--port", peer.devicePath(), "--timeout", "2"});
+        answerUntilTheRun(peer);
+        job.signal(SIGINT);
+        EXPECT_EQ(hexString(peer.receive(1, 10000)), "B3");
+        const HarnoxRun run = job.finish();
+        EXPECT_EQ(run.status, exitStatusOfInterruption(SIGINT)) << run.err;
+        const std::string board = "harnox: " + peer.devicePath() + ": ";
+        // The run's own answer may come before the halt, or be read after it.
+        EXPECT_TRUE(std::regex_match(run.err, std::regex(board + "no answer for 2 s while waiting for the end of the "
+                                                                 "interrupted step \\([03] bytes came\\)\n" +
+                                                         board + "the breakpoint is left armed at 4016, where the "
+                                                                 "step put it, not at yours \\(4009\\)\n"
+                                                                 "harnox: interrupted\n")))
+            << run.err;
+    }
+}
+
 // The board killed under a job: the job ends at once with the reason, having
 // slept rather than spun (its processor time), whatever the machine's load.
 TEST(JobsCutShort, ALineThatGoesAwayEndsTheJobAtOnce)

@@ -180,6 +180,45 @@ TEST_F(SteppingOnSim, ACallThatNeverReturnsIsHaltedAtTheTimeOut)
     EXPECT_EQ(run({"dump", "20", "1"}).out.substr(6, 2), "00");
 }
 
+// A run that stops elsewhere (the BGND at F804, in the monitor's code)
+// before it gets where it went fails the job, which says where it stopped.
+TEST_F(SteppingOnSim, UntilThatStopsElsewhereSaysWhereAndFails)
+{
+    ASSERT_EQ(run({"set-pc", "F800"}).status, 0);
+    const HarnoxRun until = run({"until", "F000"});
+    EXPECT_EQ(until.status, 1) << until.out;
+    EXPECT_EQ(lastRegister(until.out, "PC "), "F804");
+    EXPECT_NE(until.err.find(": stopped at F804 before reaching F000\n"), std::string::npos) << until.err;
+}
+
+// The watchdog started (COPCTL 01, some 8000 bus cycles) and never fed: it
+// resets the board in the middle of the run. The job says so, prints the
+// reset's registers and exits 1; the user's breakpoint is armed again.
+TEST_F(SteppingOnSim, AWatchdogResetInTheMiddleOfTheStepFailsIt)
+{
+    const struct {
+        const char* from;
+        std::vector<std::string> command;
+    } cases[] = {{"after_call", {"until", "after_loop"}}, {"after_call+3", {"next"}}};
+    for (const auto& [from, command] : cases) {
+        SCOPED_TRACE(command[0]);
+        ASSERT_EQ(run({"until", from}).status, 0);
+        ASSERT_EQ(run({"breakpoint", "after_outer"}).status, 0);
+        ASSERT_EQ(run({"write", "3C", "01"}).status, 0);
+        const HarnoxRun step = run(command);
+        EXPECT_EQ(step.status, 1) << step.out;
+        const std::string pc = lastRegister(step.out, "PC ");
+        EXPECT_NE(step.err.find("the board reset itself (watchdog) at " + pc + " before reaching 4016\n"),
+                  std::string::npos)
+            << step.err;
+        EXPECT_NE(pc, "4016");
+        EXPECT_EQ(run({"dump", "20", "1"}).out.substr(6, 2), "E0");
+        EXPECT_EQ(run({"dump", "26", "2"}).out.substr(6, 5), "40 09");
+        ASSERT_EQ(run({"set-pc", "start"}).status, 0);
+        ASSERT_EQ(run({"next", "2"}).status, 0);
+    }
+}
+
 // step --line and next --line advance to the next row of the line table.
 TEST_F(SteppingOnSim, LineStepsAdvanceOneRowOfTheLineTable)
 {

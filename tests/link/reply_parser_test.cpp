@@ -111,6 +111,29 @@ TEST_F(ReplyParser, ReadRegistersPaintsOnceAfterTheEleventhByte)
     EXPECT_EQ(ts_.registers.bytes[CcrOffset], 0xD0);
 }
 
+// The stop sequence's instruction belongs to the PC it read it at: a Read
+// Registers that brings another PC (the board's SET PC, say) paints that it
+// is not read there, and asks for nothing more.
+TEST_F(ReplyParser, ReadRegistersAtAnotherPcPaintsTheInstructionAsNotRead)
+{
+    stepToFirstCodeByte();
+    reply("86");
+    reply(Done);
+    reply("12");
+    reply(Done);
+    EXPECT_EQ(sent(), "B2 A9 A1 00 30 A1 40 93 A1 40 94");
+    EXPECT_EQ(target_.pcInstructionAddress, 0x4093);
+    for (const auto& [registers, line] : {std::pair{"3F 80 40 96 00 11 00 22 12 34 D0", "- at 4096: not read; step or List Code"},
+                                          {Registers, "LDAA #12 [ 86 12 ]"}}) {
+        command(CommandReadRegisters);
+        EXPECT_EQ(sent(), "A9");
+        reply(registers);
+        reply(Done);
+        EXPECT_EQ(sent(), "");
+        EXPECT_EQ(platform_.paintings.back()[6].text, line);
+    }
+}
+
 TEST_F(ReplyParser, ReadPartIdTakesTwoBytes)
 {
     command(CommandReadPartId);

@@ -1,9 +1,35 @@
 #include "tests/support/link_fixture.h"
 
+#include <cstdio>
+
 #include "app/main_window_proc.h"
 #include "app/outcome_notices.h"
 #include "link/reply_parser.h"
 #include "link/serial_link.h"
+
+namespace {
+const char* Done = "E0 00 3E";
+
+std::string hex(const std::vector<int>& bytes)
+{
+    std::string text;
+    for (const int byte : bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02X", byte);
+        text += (text.empty() ? "" : " ") + std::string(digits);
+    }
+    return text;
+}
+} // namespace
+
+Exchanges breakpointSaveAndArm(const std::string& at)
+{
+    return {{"A1 00 20", std::string("E0 ") + Done}, {"A3 00 26", std::string("40 16 ") + Done},
+            {"A1 00 28", std::string("0C ") + Done}, {"A4 00 26 " + at, Done},
+            {"A2 00 28 0C", Done},                   {"A2 00 20 E0", Done}};
+}
+
+const Exchanges breakpointRestore = {{"A4 00 26 40 16", Done}, {"A2 00 28 0C", Done}, {"A2 00 20 E0", Done}};
 
 void LinkFixture::SetUp()
 {
@@ -38,6 +64,27 @@ void LinkFixture::pump()
 }
 
 std::string LinkFixture::sent() { return hexString(peer_.receiveAll(30)); }
+
+void LinkFixture::expectFrames(const Exchanges& frames)
+{
+    for (const auto& [frame, answer] : frames) {
+        ASSERT_EQ(sent(), frame);
+        reply(answer.c_str());
+    }
+}
+
+void LinkFixture::answerStopSequence(int pc, int sp, const std::vector<int>& code)
+{
+    ASSERT_EQ(sent(), "A9");
+    reply((hex({sp >> 8, sp & 0xFF, pc >> 8, pc & 0xFF, 0, 0, 0, 0, 0, 0, 0xD0}) + " " + Done).c_str());
+    ASSERT_EQ(sent(), "A1 00 30");
+    reply((std::string("00 ") + Done).c_str());
+    for (size_t i = 0; i < code.size(); ++i) {
+        const int at = pc + static_cast<int>(i);
+        ASSERT_EQ(sent(), "A1 " + hex({at >> 8, at & 0xFF}));
+        reply((hex({code[i]}) + " " + Done).c_str());
+    }
+}
 
 void LinkFixture::command(int commandId)
 {

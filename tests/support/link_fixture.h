@@ -5,11 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "flash/flash_target.h"
 #include "symbols/symbol_table.h"
 
 #include "tests/support/line_peer.h"
 #include "tests/support/scripted_platform.h"
+
+// Frames the program sends, each with the monitor's answer.
+using Exchanges = std::vector<std::pair<std::string, std::string>>;
+
+// A stepping sequence's breakpoint frames with a monitor's answers; the
+// user's breakpoint is armed at 4016. The save, then the arming at `at`
+// ("40 09"); the user's put back.
+Exchanges breakpointSaveAndArm(const std::string& at);
+extern const Exchanges breakpointRestore;
 
 class LinkFixture : public ::testing::Test {
 protected:
@@ -23,6 +36,12 @@ protected:
     void pump();
     // What the program sent since the last call.
     std::string sent();
+    // Each frame, as sent, answered by its reply.
+    void expectFrames(const Exchanges& frames);
+    // The stop sequence's reads answered: the registers with PC and SP (the
+    // others zero, CCR D0), page 00, then the instruction at PC byte by
+    // byte, each with its tail.
+    void answerStopSequence(int pc, int sp, const std::vector<int>& code);
     // A menu command or key, dispatched through the window procedure.
     void command(int commandId);
     void key(uint32_t virtualKey);

@@ -44,6 +44,7 @@ protected:
         ts_.registers.bytes[PcOffset + 1] = static_cast<uint8_t>(pc);
         ts_.registersValid = 1;
         std::strcpy(target_.pcDecoder.instructionText, "INC 20 00 [ 72 20 00 ]");
+        target_.pcInstructionAddress = pc;
         paintRegisterView(target_, platform_.beginPaint(), symbols);
         return platform_.paintings.back();
     }

@@ -43,6 +43,7 @@ TEST_F(Views, RegistersFromZerosAreGreenWhereNonzero)
     setRegisters({{0x3F, 0x80, 0x40, 0x93, 0x00, 0x00, 0x00, 0x01, 0x12, 0x00, 0xD0}}, {});
     ts_.currentPage = 0x3C;
     std::strcpy(target_.pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
+    target_.pcInstructionAddress = 0x4093;
     const auto texts = paint(paintRegisterView);
     const struct {
         const char* text;
@@ -93,6 +94,26 @@ TEST_F(Views, FlagMarkersAndThePageOutsideThePcColour)
     b.bytes[SpOffset] = 0x00;
     setRegisters(a, b);
     EXPECT_EQ(paint(paintRegisterView)[0].background, Green);
+}
+
+// The instruction line holds the instruction at PC that the last stop
+// sequence read; where PC moved without one (SET PC, Read Registers), or
+// none was read yet, it says so.
+TEST_F(Views, TheInstructionLineSaysWhenTheInstructionAtPcIsNotRead)
+{
+    const RegisterBlock at4093{{0x3F, 0x80, 0x40, 0x93, 0, 0, 0, 0, 0, 0, 0xD0}};
+    setRegisters(at4093, at4093);
+    std::strcpy(target_.pcDecoder.instructionText, "LDAA #12 [ 86 12 ]");
+    for (const auto& [readAt, line] : {std::pair{0x4093, "LDAA #12 [ 86 12 ]"},
+                                       {0x4000, "- at 4093: not read; step or List Code"},
+                                       {-1, "- at 4093: not read; step or List Code"}}) {
+        target_.pcInstructionAddress = readAt;
+        const auto texts = paint(paintRegisterView);
+        ASSERT_EQ(texts.size(), 7u);
+        EXPECT_EQ(texts[6].text, line);
+        EXPECT_EQ(texts[6].y, 190);
+        EXPECT_EQ(texts[6].background, White);
+    }
 }
 
 TEST_F(Views, ListingOfOneHundredNops)

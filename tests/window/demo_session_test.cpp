@@ -93,6 +93,14 @@ protected:
         return true;
     }
 
+    std::string title() const { return qtPlatform().mainWindow()->windowTitle().toStdString(); }
+
+    // Nothing more is due from the board: every reply is in.
+    bool answered() const
+    {
+        return target_.timedSteps.count == 0 && ts_.replyState == ReplyState::Idle && target_.replyCount == 0;
+    }
+
     // A stop sequence has run to its repaint.
     bool stoppedAt(unsigned address)
     {
@@ -220,5 +228,26 @@ TEST_F(DemoSession, TheDemoByItsSymbols)
     EXPECT_TRUE(shows(500, 52, "STAA 20 00 <LATEST>      40A6"));
     EXPECT_TRUE(shows(500, 68, "JSR 40 BB <add_to_sum>      40A9"));
     EXPECT_EQ(notices_.size(), 1u);
+}
+// While the demo runs the title says so. Halted, then SET PC and Read
+// Registers: PC moved to the entry without a stop, and the instruction line
+// says the instruction there is not read yet, until the next step.
+TEST_F(DemoSession, TheTitleWhileRunningAndAnInstructionNotRead)
+{
+    ASSERT_NO_FATAL_FAILURE(programAndReset());
+    menu("Run");
+    ASSERT_TRUE(runUntil([this] { return title() == "Harnox - running"; }));
+    menu("Halt");
+    ASSERT_TRUE(runUntil([this] { return answered() && title() == "Harnox" && pc() != 0x4093; }));
+
+    menu("SET PC");
+    ASSERT_TRUE(runUntil([this] { return answered(); }));
+    menu("Read Registers");
+    ASSERT_TRUE(runUntil([this] { return answered() && pc() == 0x4093; }));
+    EXPECT_TRUE(shows(200, 190, "- at 4093: not read; step or List Code"));
+
+    pressF11();
+    ASSERT_TRUE(runUntil([this] { return stoppedAt(0x4096); }));
+    EXPECT_TRUE(shows(200, 190, "LDY #0000 [ CD 00 00 ]"));
 }
 } // namespace

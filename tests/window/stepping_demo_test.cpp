@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <unistd.h>
 
 #include "app/main_loop.h"
+#include "link/reply_parser.h"
 #include "link/serial_link.h"
 #include "link/watch_list.h"
 #include "platform/qt/qt_dialog.h"
@@ -34,12 +37,16 @@ protected:
         symbols_ = &table_;
         startBoard({"--image", demoImagePath()});
         watchValues(target_, {{"SUM", 0x2002, 0, 2}});
-        // The Run to dialog gets the loop's top by name.
+        // The Run to dialog gets the loop's top by name; a notice is read and closed.
         watcher_.setInterval(20);
-        QObject::connect(&watcher_, &QTimer::timeout, [] {
+        QObject::connect(&watcher_, &QTimer::timeout, [this] {
             auto* dialog = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || dialog->windowTitle() != "Run to") return;
-            static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText("next");
+            if (dialog == nullptr) return;
+            if (dialog->windowTitle() == "Run to") {
+                static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText(runTo_);
+            } else {
+                notices_.push_back(static_cast<QLabel*>(dialog->item(ControlNoticeText))->text().toStdString());
+            }
             static_cast<QPushButton*>(dialog->item(ControlOk))->click();
         });
         watcher_.start();
@@ -69,6 +76,8 @@ protected:
 
     SymbolTable table_;
     QTimer watcher_;
+    QString runTo_ = "next";
+    std::vector<std::string> notices_;
 };
 
 TEST_F(SteppingDemo, RunToNextThenStepOverLinesAndTheCall)
@@ -106,5 +115,44 @@ TEST_F(SteppingDemo, RunToNextThenStepOverLinesAndTheCall)
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Harnox - stepping over"), titles.end());
     EXPECT_EQ(titles.back(), "Harnox");
     EXPECT_EQ(watchedSum(), 0u) << "the sum is stored at the pass's end";
+}
+// "Run to..." that does not get there says where the board is instead, in
+// a notice and the title: the watchdog, started and never fed, resets the
+// board on the way, or the run stops at the BGND of the monitor's code.
+TEST_F(SteppingDemo, RunToThatDoesNotGetThereIsTold)
+{
+    // COPCTL 01: the watchdog's shortest period, some 8000 bus cycles. PC F800.
+    const std::vector<uint8_t> startWatchdog = {0xA2, 0x00, 0x3C, 0x01};
+    const std::vector<uint8_t> pcToMonitor = {0xAB, 0xF8, 0x00};
+    const struct {
+        const std::vector<uint8_t>* frame;
+        unsigned pc;
+        std::string said;
+    } cases[] = {
+        {&startWatchdog, 0x4093, "the board reset itself (watchdog) at 4093 before reaching F000"},
+        {&pcToMonitor, 0xF804, "stopped at F804 before reaching F000"},
+    };
+    sendFrame(target_, WakeUpByte);
+    std::vector<std::string> titles;
+    menu("Reset");
+    ASSERT_TRUE(stepEnded(titles));
+    runTo_ = "F000";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        notices_.clear();
+        // The frame's answer is in before the sequence begins.
+        sendFrame(target_, c.frame->data(), static_cast<int>(c.frame->size()));
+        for (int taken = 0; taken < 3 && serialWaitReadable(target_.serialLink, 5000);) {
+            while (takeReplyByte(target_) >= 0) ++taken;
+        }
+        target_.watches.read = false;
+        menu("Run to...");
+        ASSERT_TRUE(stepEnded(titles));
+        EXPECT_EQ(pc(), c.pc);
+        std::string notice = c.said + ".";
+        notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
+        EXPECT_EQ(notices_, std::vector<std::string>{notice});
+        EXPECT_EQ(titles.back(), "Harnox - " + c.said);
+    }
 }
 } // namespace

@@ -8,10 +8,13 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/entry.h"
 #include "app/main_window_proc.h"
+#include "link/board_activity.h"
 #include "link/reply_parser.h"
 #include "link/serial_link.h"
 #include "platform/qt/qt_fixed_font.h"
@@ -122,6 +125,29 @@ TEST_F(Program, OpensInfoThenEndsFromBeenden)
     EXPECT_TRUE(infoShown);
     EXPECT_EQ(hexString(peer.receiveAll()), "0D");
     EXPECT_EQ(qtPlatform().mainWindow(), nullptr);
+}
+
+// A board that never answers the wake-up: once its answer is as overdue as
+// the command line's time-out, the title says so.
+TEST_F(Program, TheTitleSaysWhenTheBoardDoesNotAnswerTheWakeUp)
+{
+    std::vector<std::string> titles;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&titles] {
+        const QWidget* window = qtPlatform().mainWindow();
+        if (window == nullptr) return;
+        const std::string title = window->windowTitle().toStdString();
+        if (titles.empty() || titles.back() != title) titles.push_back(title);
+        if (title == "Harnox - no answer from the board") menuAction("&Beenden")->trigger();
+    });
+    watcher.start(20);
+    // A bound against a hang only: the title changes at the time-out.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { menuAction("&Beenden")->trigger(); });
+    bound.start(4 * AnswerLimitMilliseconds);
+    EXPECT_EQ(harnoxEntry(peer.devicePath().c_str()), 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Harnox", "Harnox - no answer from the board"}));
 }
 
 TEST_F(Program, EndsFromTheCloseBox)
