@@ -5,6 +5,7 @@
 
 #include "sim/board_port.h"
 #include "sim/console.h"
+#include "sim/image_file.h"
 #include "sim/monitor.h"
 #include "sim/options.h"
 #include "sim/serial_line.h"
@@ -82,11 +83,17 @@ int main(int argc, char** argv)
     static Board board;
     static SerialLine line;
     powerOnBoard(board, options.oscillatorHz);
-    char message[512];
-    if (options.imagePath != nullptr &&
-        !programSRecordImage(board.memory, options.imagePath, message, sizeof message)) {
-        std::fprintf(stderr, "harnox-sim: %s\n", message);
-        return 1;
+    if (options.imagePath != nullptr) {
+        const char* refusal = imageFileRefusal(options.imagePath);
+        if (refusal != nullptr) {
+            std::fprintf(stderr, "harnox-sim: %s: cannot open: %s\n", options.imagePath, refusal);
+            return 1;
+        }
+        char message[512];
+        if (!programSRecordImage(board.memory, options.imagePath, message, sizeof message)) {
+            std::fprintf(stderr, "harnox-sim: %s\n", message);
+            return 1;
+        }
     }
     // The image's reset vector takes effect as at a power-on with it in flash.
     resetBoard(board);

@@ -18,7 +18,7 @@ constexpr char helpText[] =
     "the port may be closed and opened again.\n"
     "\n"
     "  --image FILE  program the S-record file FILE (S1 records) into the flash\n"
-    "                at start\n"
+    "                at start; FILE is a regular file\n"
     "  --link PATH   also make PATH a symbolic link to the device, removed at exit\n"
     "  --console PATH\n"
     "                serve the program's serial port SCI1 on a pseudo-terminal of\n"

@@ -1,5 +1,6 @@
 #include "sim/srecord_image.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -109,7 +110,7 @@ bool programSRecordImage(BoardMemory& memory, const char* path, char* message, s
 {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
-        std::snprintf(message, messageSize, "%s: cannot open", path);
+        std::snprintf(message, messageSize, "%s: cannot open: %s", path, std::strerror(errno));
         return false;
     }
     const uint8_t page = memory.registers[PageRegisterAddress];

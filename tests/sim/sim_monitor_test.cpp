@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/sim/sim_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 struct Exchange {
@@ -254,6 +256,30 @@ TEST(SimMonitor, LinkMadeAndRemovedAtExit)
     struct stat status {};
     EXPECT_NE(lstat(link.c_str(), &status), 0) << "link removed at exit";
     rmdir(dir);
+}
+
+// The image is read before the board serves: what is no regular file is
+// refused at once, as harnox refuses it, instead of waiting for a FIFO's
+// writer or serving a folder's or a device's nothing as an erased flash.
+TEST(SimMonitor, AnImageThatIsNoRegularFileIsRefusedAtOnce)
+{
+    TempDir folder("harnox-sim-image");
+    const std::string fifo = (folder.path() / "image.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } images[] = {
+        {fifo, "not a regular file (a FIFO)"},
+        {folder.path().string(), "not a regular file (a folder)"},
+        {"/dev/null", "not a regular file (a device)"},
+        {(folder.path() / "none.s19").string(), "No such file or directory"},
+    };
+    for (const auto& image : images) {
+        const SimRefusal refusal = runSimToRefusal({"--image", image.path});
+        EXPECT_EQ(refusal.status, 1) << image.path;
+        EXPECT_EQ(refusal.errors, "harnox-sim: " + image.path + ": cannot open: " + image.reason + "\n");
+    }
 }
 
 TEST(SimMonitor, CommandLine)

@@ -46,6 +46,14 @@ std::string simBinaryPath();
 std::string demoImagePath();
 // Runs harnox-sim to its end with `arguments`; its exit status.
 int runSimToEnd(const std::vector<std::string>& arguments);
+// Runs harnox-sim with `arguments` that it is to refuse at once: its exit
+// status and standard error. One that has not ended within the start's
+// limit is killed, with the status -1.
+struct SimRefusal {
+    int status;
+    std::string errors;
+};
+SimRefusal runSimToRefusal(const std::vector<std::string>& arguments);
 
 // "E0 00 3E" for failure messages.
 std::string hexText(const Bytes& bytes);
