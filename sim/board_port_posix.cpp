@@ -5,6 +5,7 @@
 // them from sharing it.
 #include "sim/board_port.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -58,11 +59,36 @@ void catchStopSignals(sigset_t& waitMask)
     sigdelset(&waitMask, SIGTERM);
 }
 
+// Whether `target` names a pseudo-terminal's terminal side as this system
+// names them: `devicePath` with other digits at its end ("/dev/pts/7").
+bool namesPseudoTerminal(const char* target, const char* devicePath)
+{
+    size_t stem = std::strlen(devicePath);
+    while (stem > 0 && std::isdigit(static_cast<unsigned char>(devicePath[stem - 1])) != 0) --stem;
+    if (std::strncmp(target, devicePath, stem) != 0 || target[stem] == '\0') return false;
+    for (const char* digit = target + stem; *digit != '\0'; ++digit) {
+        if (std::isdigit(static_cast<unsigned char>(*digit)) == 0) return false;
+    }
+    return true;
+}
+
 bool makeLink(const char* linkPath, const char* devicePath)
 {
-    struct stat existing {};
-    // A link left behind by an earlier run is replaced; anything else is kept.
-    if (lstat(linkPath, &existing) == 0 && S_ISLNK(existing.st_mode)) unlink(linkPath);
+    // A link to a pseudo-terminal is taken as an earlier board's, left behind
+    // when it was killed: its device gone, or its number given again since.
+    // It is replaced; any other link is the user's and is kept, as is
+    // anything else at the path.
+    char target[sizeof BoardPort::terminalPath];
+    const ssize_t length = readlink(linkPath, target, sizeof target - 1);
+    if (length >= 0) {
+        target[length] = '\0';
+        if (static_cast<size_t>(length) == sizeof target - 1 || !namesPseudoTerminal(target, devicePath)) {
+            std::fprintf(stderr, "harnox-sim: cannot make the link %s: it is there, leading to %s, not to a "
+                         "pseudo-terminal\n", linkPath, target);
+            return false;
+        }
+        unlink(linkPath);
+    }
     if (symlink(devicePath, linkPath) == 0) return true;
     std::fprintf(stderr, "harnox-sim: cannot make the link %s: %s\n", linkPath, std::strerror(errno));
     return false;
