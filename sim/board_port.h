@@ -11,8 +11,9 @@ struct BoardPort;
 
 // Opens the port, and with `linkPath` a symbolic link to its device (one
 // already there is replaced only when it leads to a pseudo-terminal, an
-// earlier board's); from then on SIGINT and SIGTERM request the board's
-// stop. Null, after a message on standard error, when it cannot be had.
+// earlier board's); from then on SIGINT, SIGTERM and SIGHUP request the
+// board's stop. Null, after a message on standard error, when it cannot be
+// had.
 BoardPort* openBoardPort(const char* linkPath);
 // Closes it and removes the link, if it still leads to this port.
 void closeBoardPort(BoardPort* port);

@@ -40,23 +40,24 @@ volatile sig_atomic_t stopRequested = 0;
 
 void requestStop(int) { stopRequested = 1; }
 
-// SIGINT and SIGTERM are held back except while the board waits, so that a
-// stop request cannot slip in between a look at the flag and the wait.
+// SIGINT, SIGTERM and SIGHUP are held back except while the board waits, so
+// that a stop request cannot slip in between a look at the flag and the wait.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void catchStopSignals(sigset_t& waitMask)
 {
     struct sigaction action {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    signal(SIGPIPE, SIG_IGN);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
+    for (const int stopSignal : StopSignals) {
+        sigaction(stopSignal, &action, nullptr);
+        sigaddset(&stopSignals, stopSignal);
+    }
+    signal(SIGPIPE, SIG_IGN);
     sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
-    sigdelset(&waitMask, SIGINT);
-    sigdelset(&waitMask, SIGTERM);
+    for (const int stopSignal : StopSignals) sigdelset(&waitMask, stopSignal);
 }
 
 // Whether `target` names a pseudo-terminal's terminal side as this system

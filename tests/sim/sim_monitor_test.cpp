@@ -258,6 +258,18 @@ TEST(SimMonitor, LinkMadeAndRemovedAtExit)
     rmdir(dir);
 }
 
+// SIGHUP (the terminal it was started from closed) ends it as SIGTERM does.
+TEST(SimMonitor, HangUpEndsItCleanlyWithItsLinkRemoved)
+{
+    TempDir folder("harnox-sim-link");
+    const std::string link = (folder.path() / "board").string();
+    SimProcess sim({"--link", link});
+    ASSERT_TRUE(sim.started());
+    EXPECT_EQ(sim.stop(SIGHUP), 0);
+    struct stat status {};
+    EXPECT_NE(lstat(link.c_str(), &status), 0) << "link removed at exit";
+}
+
 // A link at the path is replaced only when it leads to a pseudo-terminal:
 // one an earlier board left behind, whether its device is gone or its number
 // given again. Any other link is the user's and is kept.

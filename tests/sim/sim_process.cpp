@@ -185,11 +185,11 @@ Bytes SimProcess::exchange(const Bytes& frame, size_t replyLength)
     return receive(replyLength);
 }
 
-int SimProcess::stop()
+int SimProcess::stop(int signal)
 {
     closeTerminal();
     if (pid_ < 0) return -1;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     const int status = waitForExit(pid_);
     pid_ = -1;
     return status;

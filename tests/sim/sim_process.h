@@ -2,6 +2,7 @@
 // A harnox-sim process started from the build directory, and the terminal
 // side of its pseudo-terminal opened raw, as a debugger would.
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +31,9 @@ public:
     void closeTerminal();
     void openTerminal();
     bool terminalExclusive() const;
-    // SIGTERM, then the exit status (-1 when it did not end normally).
-    int stop();
+    // SIGTERM (or `signal`), then the exit status (-1 when it did not end
+    // normally).
+    int stop(int signal = SIGTERM);
     // SIGKILL: the board vanishes at once, as one whose cable is pulled.
     void killAtOnce();
 
