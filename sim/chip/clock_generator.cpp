@@ -1,15 +1,15 @@
 #include "sim/chip/clock_generator.h"
 
-#include "sim/chip/peripherals.h"
+#include "sim/chip/chip.h"
 
 namespace {
 constexpr uint8_t WatchdogRate = 0x07; // COPCTL CR2:0
 constexpr uint8_t ArmValue = 0x55;
 constexpr uint8_t RestartValue = 0xAA;
 
-uint64_t nowTick(const Peripherals& peripherals) { return ticksAt(peripherals.clock, nowCycle(peripherals)); }
+uint64_t nowTick(const Chip& chip) { return ticksAt(chip.clock, nowCycle(chip.scheduler)); }
 
-uint8_t reg(const Peripherals& peripherals, uint16_t address) { return peripherals.registers[address]; }
+uint8_t reg(const Chip& chip, uint16_t address) { return chip.registers[address]; }
 
 // (RTR3:0 + 1) * 2^(RTR6:4 + 9) OSCCLK ticks; 0 when RTR6:4 is 0 (off).
 uint64_t rtiPeriod(uint8_t rtictl)
@@ -26,131 +26,127 @@ uint64_t watchdogPeriod(uint8_t copctl)
     return rate == 0 ? 0 : uint64_t{1} << exponents[rate];
 }
 
-void scheduleAtTick(Peripherals& peripherals, PeripheralEvent event, uint64_t tick)
+void scheduleAtTick(Chip& chip, PeripheralEvent event, uint64_t tick)
 {
-    schedule(peripherals.scheduler, event, tick == Never ? Never : cycleAtTicks(peripherals.clock, tick));
+    schedule(chip.scheduler, event, tick == Never ? Never : cycleAtTicks(chip.clock, tick));
 }
 
 // The bus clock follows PLLSEL and the PLL's ratio; the events timed in
 // OSCCLK ticks move to their new cycles.
-void followBusClock(Peripherals& peripherals)
+void followBusClock(Chip& chip, const ClockGenerator& crg)
 {
-    const ClockGenerator& crg = peripherals.clockGenerator;
-    switchBusClock(peripherals.clock, nowCycle(peripherals), (reg(peripherals, ClkselAddress) & Pllsel) != 0,
-                   reg(peripherals, SynrAddress), reg(peripherals, RefdvAddress));
-    scheduleAtTick(peripherals, PeripheralEvent::RealTimeInterrupt, crg.rtiTick);
-    scheduleAtTick(peripherals, PeripheralEvent::Watchdog, crg.watchdogTick);
+    switchBusClock(chip.clock, nowCycle(chip.scheduler), (reg(chip, ClkselAddress) & Pllsel) != 0,
+                   reg(chip, SynrAddress), reg(chip, RefdvAddress));
+    scheduleAtTick(chip, PeripheralEvent::RealTimeInterrupt, crg.rtiTick);
+    scheduleAtTick(chip, PeripheralEvent::Watchdog, crg.watchdogTick);
 }
 
-void startLock(Peripherals& peripherals)
+void startLock(const Chip& chip, ClockGenerator& crg)
 {
-    peripherals.clockGenerator.lockTick = (reg(peripherals, PllctlAddress) & Pllon) != 0
-                                              ? nowTick(peripherals) + ticksInNanoseconds(peripherals.clock, LockNanoseconds)
-                                              : Never;
+    crg.lockTick = (reg(chip, PllctlAddress) & Pllon) != 0
+                       ? nowTick(chip) + ticksInNanoseconds(chip.clock, LockNanoseconds)
+                       : Never;
 }
 
-bool locked(const Peripherals& peripherals) { return nowTick(peripherals) >= peripherals.clockGenerator.lockTick; }
+bool locked(const Chip& chip, const ClockGenerator& crg) { return nowTick(chip) >= crg.lockTick; }
 
-void restartRti(Peripherals& peripherals)
+void restartRti(Chip& chip, ClockGenerator& crg)
 {
-    const uint64_t period = rtiPeriod(reg(peripherals, RtictlAddress));
-    peripherals.clockGenerator.rtiTick = period == 0 ? Never : nowTick(peripherals) + period;
-    scheduleAtTick(peripherals, PeripheralEvent::RealTimeInterrupt, peripherals.clockGenerator.rtiTick);
+    const uint64_t period = rtiPeriod(reg(chip, RtictlAddress));
+    crg.rtiTick = period == 0 ? Never : nowTick(chip) + period;
+    scheduleAtTick(chip, PeripheralEvent::RealTimeInterrupt, crg.rtiTick);
 }
 
-void restartWatchdog(Peripherals& peripherals)
+void restartWatchdog(Chip& chip, ClockGenerator& crg)
 {
-    const uint64_t period = watchdogPeriod(reg(peripherals, CopctlAddress));
-    peripherals.clockGenerator.watchdogTick = period == 0 ? Never : nowTick(peripherals) + period;
-    scheduleAtTick(peripherals, PeripheralEvent::Watchdog, peripherals.clockGenerator.watchdogTick);
+    const uint64_t period = watchdogPeriod(reg(chip, CopctlAddress));
+    crg.watchdogTick = period == 0 ? Never : nowTick(chip) + period;
+    scheduleAtTick(chip, PeripheralEvent::Watchdog, crg.watchdogTick);
 }
 
-void writeArmcop(Peripherals& peripherals, uint8_t value)
+void writeArmcop(Chip& chip, ClockGenerator& crg, uint8_t value)
 {
-    ClockGenerator& crg = peripherals.clockGenerator;
     if (crg.watchdogTick == Never) return;
     if (value == ArmValue) {
         crg.armed = true;
     } else if (value == RestartValue) {
-        if (crg.armed) restartWatchdog(peripherals);
+        if (crg.armed) restartWatchdog(chip, crg);
         crg.armed = false;
     } else {
-        peripherals.watchdogReset = true;
+        chip.watchdogReset = true;
     }
 }
 } // namespace
 
-void resetClockGenerator(Peripherals& peripherals)
+void resetClockGenerator(Chip& chip, ClockGenerator& crg)
 {
-    peripherals.registers[PllctlAddress] = PllctlAtReset;
-    ClockGenerator& crg = peripherals.clockGenerator;
+    chip.registers[PllctlAddress] = PllctlAtReset;
     crg.rtiTick = Never;
     crg.watchdogTick = Never;
     crg.armed = false;
-    startLock(peripherals);
-    followBusClock(peripherals);
+    startLock(chip, crg);
+    followBusClock(chip, crg);
 }
 
-uint8_t peekClockGenerator(const Peripherals& peripherals, uint16_t address)
+uint8_t peekClockGenerator(const Chip& chip, const ClockGenerator& crg, uint16_t address)
 {
-    if (address == CrgflgAddress) return (reg(peripherals, address) & Rtif) | (locked(peripherals) ? Lock : 0);
+    if (address == CrgflgAddress) return (reg(chip, address) & Rtif) | (locked(chip, crg) ? Lock : 0);
     if (address == ArmcopAddress) return 0;
-    return reg(peripherals, address);
+    return reg(chip, address);
 }
 
-void writeClockGenerator(Peripherals& peripherals, uint16_t address, uint8_t value)
+void writeClockGenerator(Chip& chip, ClockGenerator& crg, uint16_t address, uint8_t value)
 {
-    uint8_t* registers = peripherals.registers;
+    uint8_t* registers = chip.registers;
     const uint8_t before = registers[address];
     switch (address) {
     case SynrAddress:
     case RefdvAddress:
         registers[address] = value;
-        startLock(peripherals);
-        if ((registers[ClkselAddress] & Pllsel) != 0) followBusClock(peripherals);
+        startLock(chip, crg);
+        if ((registers[ClkselAddress] & Pllsel) != 0) followBusClock(chip, crg);
         break;
     case CrgflgAddress: registers[address] = before & ~(value & Rtif) & Rtif; break;
     case ClkselAddress:
         // The PLL is selected only once it has locked.
-        if (!locked(peripherals)) value &= static_cast<uint8_t>(~Pllsel);
+        if (!locked(chip, crg)) value &= static_cast<uint8_t>(~Pllsel);
         registers[address] = value;
-        if (((before ^ value) & Pllsel) != 0) followBusClock(peripherals);
+        if (((before ^ value) & Pllsel) != 0) followBusClock(chip, crg);
         break;
     case PllctlAddress:
         registers[address] = value;
-        if (((before ^ value) & Pllon) != 0) startLock(peripherals);
+        if (((before ^ value) & Pllon) != 0) startLock(chip, crg);
         break;
     case RtictlAddress:
         registers[address] = value;
-        restartRti(peripherals);
+        restartRti(chip, crg);
         break;
     case CopctlAddress:
         registers[address] = value;
-        restartWatchdog(peripherals);
+        restartWatchdog(chip, crg);
         break;
-    case ArmcopAddress: writeArmcop(peripherals, value); break;
+    case ArmcopAddress: writeArmcop(chip, crg, value); break;
     default: registers[address] = value; break;
     }
 }
 
-void realTimeInterruptDue(Peripherals& peripherals)
+void realTimeInterruptDue(Chip& chip, ClockGenerator& crg)
 {
-    ClockGenerator& crg = peripherals.clockGenerator;
-    peripherals.registers[CrgflgAddress] |= Rtif;
-    const uint64_t period = rtiPeriod(reg(peripherals, RtictlAddress));
-    const uint64_t now = nowTick(peripherals);
+    chip.registers[CrgflgAddress] |= Rtif;
+    const uint64_t period = rtiPeriod(reg(chip, RtictlAddress));
+    const uint64_t now = nowTick(chip);
     while (crg.rtiTick <= now) crg.rtiTick += period;
-    scheduleAtTick(peripherals, PeripheralEvent::RealTimeInterrupt, crg.rtiTick);
+    scheduleAtTick(chip, PeripheralEvent::RealTimeInterrupt, crg.rtiTick);
 }
 
-void watchdogDue(Peripherals& peripherals)
+void watchdogDue(Chip& chip)
 {
-    peripherals.watchdogReset = true;
-    schedule(peripherals.scheduler, PeripheralEvent::Watchdog, Never);
+    chip.watchdogReset = true;
+    schedule(chip.scheduler, PeripheralEvent::Watchdog, Never);
 }
 
-uint16_t clockGeneratorVector(const Peripherals& peripherals)
+uint16_t clockGeneratorVector(const Chip& chip)
 {
-    const bool requested = (reg(peripherals, CrgflgAddress) & Rtif) != 0 && (reg(peripherals, CrgintAddress) & Rtie) != 0;
+    const bool requested = (reg(chip, CrgflgAddress) & Rtif) != 0 && (reg(chip, CrgintAddress) & Rtie) != 0;
     return requested ? RealTimeInterruptVector : 0;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct Peripherals;
+struct Chip;
 
 constexpr uint16_t SynrAddress = 0x0034;
 constexpr uint16_t RefdvAddress = 0x0035;
@@ -38,10 +38,11 @@ struct ClockGenerator {
     bool armed;            // 0x55 written to ARMCOP, 0xAA awaited
 };
 
-void resetClockGenerator(Peripherals& peripherals);
-uint8_t peekClockGenerator(const Peripherals& peripherals, uint16_t address);
-void writeClockGenerator(Peripherals& peripherals, uint16_t address, uint8_t value);
-void realTimeInterruptDue(Peripherals& peripherals);
-void watchdogDue(Peripherals& peripherals);
+void resetClockGenerator(Chip& chip, ClockGenerator& crg);
+uint8_t peekClockGenerator(const Chip& chip, const ClockGenerator& crg, uint16_t address);
+void writeClockGenerator(Chip& chip, ClockGenerator& crg, uint16_t address, uint8_t value);
+void realTimeInterruptDue(Chip& chip, ClockGenerator& crg);
+// The watchdog's time-out: the board resets itself.
+void watchdogDue(Chip& chip);
 // The highest vector the clock generator requests, 0 for none.
-uint16_t clockGeneratorVector(const Peripherals& peripherals);
+uint16_t clockGeneratorVector(const Chip& chip);

@@ -17,15 +17,30 @@ struct Module {
     Requests requests;
 };
 
+// Each block's functions, handed the chip and the block's own state.
 constexpr Module modules[] = {
-    {SynrAddress, ArmcopAddress, peekClockGenerator, accessNothing, writeClockGenerator, clockGeneratorVector},
-    {TiosAddress, 0x005F, peekTimer, accessTimer, writeTimer, timerVector},
-    {Sci1Address, 0x00D7, peekSci, accessSci, writeSci, sciVector},
+    {SynrAddress, ArmcopAddress,
+     [](const Peripherals& p, uint16_t address) { return peekClockGenerator(p, p.clockGenerator, address); },
+     accessNothing,
+     [](Peripherals& p, uint16_t address, uint8_t value) { writeClockGenerator(p, p.clockGenerator, address, value); },
+     [](const Peripherals& p) { return clockGeneratorVector(p); }},
+    {TiosAddress, 0x005F, [](const Peripherals& p, uint16_t address) { return peekTimer(p, p.timer, address); },
+     [](Peripherals& p, uint16_t address) { accessTimer(p, p.timer, address); },
+     [](Peripherals& p, uint16_t address, uint8_t value) { writeTimer(p, p.timer, address, value); },
+     [](const Peripherals& p) { return timerVector(p); }},
+    {Sci1Address, 0x00D7, [](const Peripherals& p, uint16_t address) { return peekSci(p, p.sci1, address); },
+     [](Peripherals& p, uint16_t address) { accessSci(p.sci1, address); },
+     [](Peripherals& p, uint16_t address, uint8_t value) { writeSci(p, p.sci1, address, value); },
+     [](const Peripherals& p) { return sciVector(p, p.sci1); }},
 };
 
 // By PeripheralEvent.
 constexpr void (*eventHandlers[PeripheralEventCount])(Peripherals& peripherals) = {
-    realTimeInterruptDue, watchdogDue, timerDue, sciTransmitDue, sciReceiveDue,
+    [](Peripherals& p) { realTimeInterruptDue(p, p.clockGenerator); },
+    [](Peripherals& p) { watchdogDue(p); },
+    [](Peripherals& p) { timerDue(p, p.timer); },
+    [](Peripherals& p) { sciTransmitDue(p, p.sci1); },
+    [](Peripherals& p) { sciReceiveDue(p, p.sci1); },
 };
 
 const Module* moduleAt(uint16_t address)
@@ -36,12 +51,11 @@ const Module* moduleAt(uint16_t address)
 }
 } // namespace
 
-uint64_t nowCycle(const Peripherals& peripherals) { return peripherals.cpu->cycles; }
-
 void powerOnPeripherals(Peripherals& peripherals, uint8_t* registers, Cpu12* cpu, uint32_t oscillatorHz)
 {
     peripherals.registers = registers;
     peripherals.cpu = cpu;
+    peripherals.scheduler.cycles = &cpu->cycles;
     resetBoardClock(peripherals.clock, oscillatorHz);
     peripherals.sci1.sentCount = 0;
     resetPeripherals(peripherals);
@@ -51,9 +65,9 @@ void resetPeripherals(Peripherals& peripherals)
 {
     resetScheduler(peripherals.scheduler);
     peripherals.watchdogReset = false;
-    resetClockGenerator(peripherals);
-    resetTimer(peripherals);
-    resetSci(peripherals);
+    resetClockGenerator(peripherals, peripherals.clockGenerator);
+    resetTimer(peripherals, peripherals.timer);
+    resetSci(peripherals, peripherals.sci1);
     peripherals.cpu->interruptVector = 0;
 }
 
@@ -82,7 +96,7 @@ void writePeripheral(Peripherals& peripherals, uint16_t address, uint8_t value)
 void runDueEvents(Peripherals& peripherals)
 {
     Scheduler& scheduler = peripherals.scheduler;
-    const uint64_t now = nowCycle(peripherals);
+    const uint64_t now = nowCycle(peripherals.scheduler);
     while (scheduler.earliest <= now) {
         for (int event = 0; event < PeripheralEventCount; ++event)
             if (scheduler.due[event] <= now) eventHandlers[event](peripherals);
@@ -104,4 +118,11 @@ void updateRequests(Peripherals& peripherals)
     cpu.interruptVector = programVector;
     if (peripherals.watchdogReset) cpu.runUntil = cpu.cycles;
     if (peripherals.scheduler.earliest < cpu.runUntil) cpu.runUntil = peripherals.scheduler.earliest;
+}
+
+int sciTypedRoom(const Peripherals& peripherals) { return sciTypedRoom(peripherals.sci1); }
+
+void sciType(Peripherals& peripherals, const uint8_t* bytes, int count)
+{
+    sciType(peripherals, peripherals.sci1, bytes, count);
 }

@@ -1,30 +1,26 @@
 #pragma once
 // The board's modelled peripherals in the register block: the clock
-// generator, the timer and SCI1, each a row of the block's address table,
-// advancing by events on the CPU's cycle counter. Their interrupt requests
-// go to the CPU by vector address, the highest first, as on the chip, moved
-// to the program's vectors 0x800 below the monitor's.
+// generator, the timer and SCI1, each registered here as a row of the
+// block's address table, its state beside the chip it works on, advancing
+// by events on the CPU's cycle counter. Their interrupt requests go to the
+// CPU by vector address, the highest first, as on the chip, moved to the
+// program's vectors 0x800 below the monitor's.
 
 #include <cstdint>
 
-#include "sim/chip/board_clock.h"
+#include "sim/chip/chip.h"
 #include "sim/chip/clock_generator.h"
-#include "sim/chip/scheduler.h"
 #include "sim/chip/sci.h"
 #include "sim/chip/timer.h"
 #include "sim/cpu12/cpu12.h"
 
 constexpr uint16_t ProgramVectorOffset = 0x0800;
 
-struct Peripherals {
-    uint8_t* registers; // the register block's bytes, which keep what is written
-    Cpu12* cpu;         // whose `cycles` is the time and which takes the interrupts
-    BoardClock clock;
-    Scheduler scheduler;
+struct Peripherals : Chip {
+    Cpu12* cpu; // which takes the interrupts; its `cycles` is the scheduler's time
     ClockGenerator clockGenerator;
     Timer timer;
     Sci sci1;
-    bool watchdogReset; // the watchdog timed out; the board resets itself
 };
 
 // Power-on: the bus clock from `oscillatorHz`, time zero.
@@ -48,5 +44,7 @@ void runDueEvents(Peripherals& peripherals);
 // watchdog reset the board.
 void updateRequests(Peripherals& peripherals);
 
-// The cycle counter now.
-uint64_t nowCycle(const Peripherals& peripherals);
+// SCI1's line from the console: room for bytes coming down it, and their
+// coming.
+int sciTypedRoom(const Peripherals& peripherals);
+void sciType(Peripherals& peripherals, const uint8_t* bytes, int count);

@@ -6,6 +6,8 @@ void resetScheduler(Scheduler& scheduler)
     scheduler.earliest = Never;
 }
 
+uint64_t nowCycle(const Scheduler& scheduler) { return *scheduler.cycles; }
+
 void schedule(Scheduler& scheduler, PeripheralEvent event, uint64_t cycle)
 {
     scheduler.due[static_cast<int>(event)] = cycle;

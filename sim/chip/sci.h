@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-struct Peripherals;
+struct Chip;
 
 constexpr uint16_t Sci1Address = 0x00D0;
 constexpr uint16_t ScibdhOffset = 0;
@@ -46,14 +46,14 @@ struct Sci {
     int typedCount;
 };
 
-void resetSci(Peripherals& peripherals);
-uint8_t peekSci(const Peripherals& peripherals, uint16_t address);
+void resetSci(Chip& chip, Sci& sci);
+uint8_t peekSci(const Chip& chip, const Sci& sci, uint16_t address);
 // What a CPU read does besides: reading SCIDRL clears RDRF and OR.
-void accessSci(Peripherals& peripherals, uint16_t address);
-void writeSci(Peripherals& peripherals, uint16_t address, uint8_t value);
-void sciTransmitDue(Peripherals& peripherals);
-void sciReceiveDue(Peripherals& peripherals);
-uint16_t sciVector(const Peripherals& peripherals);
+void accessSci(Sci& sci, uint16_t address);
+void writeSci(Chip& chip, Sci& sci, uint16_t address, uint8_t value);
+void sciTransmitDue(Chip& chip, Sci& sci);
+void sciReceiveDue(Chip& chip, Sci& sci);
+uint16_t sciVector(const Chip& chip, const Sci& sci);
 // Room for bytes coming down the line, and their coming.
-int sciTypedRoom(const Peripherals& peripherals);
-void sciType(Peripherals& peripherals, const uint8_t* bytes, int count);
+int sciTypedRoom(const Sci& sci);
+void sciType(Chip& chip, Sci& sci, const uint8_t* bytes, int count);

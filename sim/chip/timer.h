@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct Peripherals;
+struct Chip;
 
 constexpr uint16_t TiosAddress = 0x0040;
 constexpr uint16_t TcntAddress = 0x0044;
@@ -35,10 +35,10 @@ struct Timer {
     uint16_t baseCount;
 };
 
-void resetTimer(Peripherals& peripherals);
-uint8_t peekTimer(const Peripherals& peripherals, uint16_t address);
+void resetTimer(Chip& chip, Timer& timer);
+uint8_t peekTimer(const Chip& chip, const Timer& timer, uint16_t address);
 // What a CPU read does besides: with TFFCA, reading TCNT clears TOF.
-void accessTimer(Peripherals& peripherals, uint16_t address);
-void writeTimer(Peripherals& peripherals, uint16_t address, uint8_t value);
-void timerDue(Peripherals& peripherals);
-uint16_t timerVector(const Peripherals& peripherals);
+void accessTimer(Chip& chip, Timer& timer, uint16_t address);
+void writeTimer(Chip& chip, Timer& timer, uint16_t address, uint8_t value);
+void timerDue(Chip& chip, Timer& timer);
+uint16_t timerVector(const Chip& chip);
