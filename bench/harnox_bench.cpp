@@ -35,7 +35,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/simulator_process.h"
 #include "resources/resource_ids.h"
-#include "sim/adapter_latency.h"
+#include "sim/host/adapter_latency.h"
 
 namespace {
 constexpr double LineBytesPerSecond = 11520.0; // 115,200 baud, 8N1

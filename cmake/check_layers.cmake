@@ -1,6 +1,7 @@
 # Fails the build when a source includes a header of a folder that its own
 # folder may not use. Each row: a folder, then the folders it may include
-# besides its own (platform/qt and platform/win32 are folders of their own here).
+# besides its own; a folder within a folder (platform/qt, sim/chip) is a
+# folder of its own here.
 #   cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(layers
@@ -16,10 +17,13 @@ set(layers
   "app|views flash link decoder platform resources symbols"
   "cli|views flash link decoder platform resources symbols"
   "main|app cli platform"
-  "bench|app cli views flash link decoder platform platform/qt resources symbols sim"
-  "sim|decoder"
+  "bench|app cli views flash link decoder platform platform/qt resources symbols sim/host sim/board sim/chip sim/cpu12"
+  "sim/cpu12|decoder"
+  "sim/chip|sim/cpu12 decoder"
+  "sim/board|sim/chip sim/cpu12 decoder"
+  "sim/host|sim/board sim/chip sim/cpu12 decoder"
   "packaging|platform/qt resources"
-  "fuzz|cli views flash link decoder platform symbols sim")
+  "fuzz|cli views flash link decoder platform symbols sim/host sim/board sim/chip sim/cpu12")
 
 set(known)
 foreach(row IN LISTS layers)
@@ -36,13 +40,11 @@ foreach(row IN LISTS layers)
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^#include \"")
     foreach(line IN LISTS includes)
-      if(NOT line MATCHES "^#include \"([a-z0-9_]+)/((qt|win32)/)?")
+      # The folder is the path's up to the file's name.
+      if(NOT line MATCHES "^#include \"([a-z0-9_/]+)/[^/\"]+\"")
         continue()
       endif()
       set(used "${CMAKE_MATCH_1}")
-      if(CMAKE_MATCH_3)
-        set(used "${used}/${CMAKE_MATCH_3}")
-      endif()
       if(used STREQUAL folder OR NOT used IN_LIST known OR used IN_LIST allowed)
         continue()
       endif()

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "sim/monitor_code.h"
+#include "sim/board/monitor_code.h"
 
 struct MonitorCodeImage {
     uint8_t bytes[MonitorCodeSize];

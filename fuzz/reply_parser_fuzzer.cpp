@@ -41,7 +41,7 @@
 #include "link/frames.h"
 #include "link/reply_parser.h"
 #include "link/timed_steps.h"
-#include "sim/monitor.h"
+#include "sim/board/monitor.h"
 
 namespace {
 constexpr int MaxRunSlices = 3;

@@ -9,8 +9,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/monitor_code_image.h"
-#include "sim/board_memory.h"
-#include "sim/cpu12.h"
+#include "sim/board/board_memory.h"
+#include "sim/cpu12/cpu12.h"
 
 namespace {
 // Some 500 instructions.

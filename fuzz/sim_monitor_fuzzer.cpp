@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/monitor_code_image.h"
 #include "fuzz/monitor_frames.h"
-#include "sim/monitor.h"
+#include "sim/board/monitor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,14 +11,14 @@ status=0
 echo "== programming a 48 KiB image into harnox-sim --paced"
 "$build/harnox-bench" || status=1
 
-cpu12_bench=$(find "$build" -name cpu12-bench -type f -perm -u+x | head -n 1)
-if [ -n "$cpu12_bench" ]; then
+cpu12_bench="$build/sim/cpu12/cpu12-bench"
+if [ -x "$cpu12_bench" ]; then
   echo "== CPU12 core"
   "$cpu12_bench" || status=1
 fi
 
-board_bench=$(find "$build" -name board-bench -type f -perm -u+x | head -n 1)
-if [ -n "$board_bench" ]; then
+board_bench="$build/sim/board/board-bench"
+if [ -x "$board_bench" ]; then
   echo "== CPU12 core on the board, its peripherals and a real-time interrupt ticking"
   "$board_bench" || status=1
 fi

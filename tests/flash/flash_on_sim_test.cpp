@@ -14,7 +14,7 @@
 #include "flash/program_file.h"
 #include "link/serial_link.h"
 #include "resources/resource_ids.h"
-#include "sim/monitor_code.h"
+#include "sim/board/monitor_code.h"
 #include "tests/flash/flash_fixture.h"
 #include "tests/sim/sim_process.h"
 

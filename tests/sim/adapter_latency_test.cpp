@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/adapter_latency.h"
+#include "sim/host/adapter_latency.h"
 
 namespace {
 using Clock = AdapterLatency::Clock;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "sim/srecord_image.h"
+#include "sim/board/srecord_image.h"
 
 namespace {
 constexpr uint16_t VectorsStart = 0xF7D4;

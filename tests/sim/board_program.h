@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/monitor.h"
+#include "sim/board/monitor.h"
 #include "tests/support/cpu12_program.h"
 
 // SCI1 at 9600 baud on the 12.5 MHz bus (SBR 81, 9645 baud): "hello" sent,

@@ -5,7 +5,7 @@
 // cases run against it. The assembler takes the direct mode only when the
 // address is written with a star (*0x20); 0x20 alone is extended.
 
-#include "sim/cpu12.h"
+#include "sim/cpu12/cpu12.h"
 
 #include <map>
 #include <optional>

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/sim/sim_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 struct Exchange {
@@ -254,6 +256,80 @@ TEST(SimMonitor, LinkMadeAndRemovedAtExit)
     struct stat status {};
     EXPECT_NE(lstat(link.c_str(), &status), 0) << "link removed at exit";
     rmdir(dir);
+}
+
+// SIGHUP (the terminal it was started from closed) ends it as SIGTERM does.
+TEST(SimMonitor, HangUpEndsItCleanlyWithItsLinkRemoved)
+{
+    TempDir folder("harnox-sim-link");
+    const std::string link = (folder.path() / "board").string();
+    SimProcess sim({"--link", link});
+    ASSERT_TRUE(sim.started());
+    EXPECT_EQ(sim.stop(SIGHUP), 0);
+    struct stat status {};
+    EXPECT_NE(lstat(link.c_str(), &status), 0) << "link removed at exit";
+}
+
+// A link at the path is replaced only when it leads to a pseudo-terminal:
+// one an earlier board left behind, whether its device is gone or its number
+// given again. Any other link is the user's and is kept.
+TEST(SimMonitor, OnlyALinkToAPseudoTerminalIsReplaced)
+{
+    TempDir folder("harnox-sim-link");
+    const std::string notes = (folder.path() / "notes").string();
+    std::ofstream(folder.path() / "notes.txt") << "kept";
+    for (const char* option : {"--link", "--console"}) {
+        SCOPED_TRACE(option);
+        const std::string link = (folder.path() / "board").string();
+        ASSERT_EQ(symlink("notes.txt", notes.c_str()), 0);
+        const SimRefusal refusal = runSimToRefusal({option, notes});
+        EXPECT_EQ(refusal.status, 1);
+        EXPECT_EQ(refusal.errors, "harnox-sim: cannot make the link " + notes +
+                                      ": it is there, leading to notes.txt, not to a pseudo-terminal\n");
+        char target[256] = {};
+        EXPECT_EQ(readlink(notes.c_str(), target, sizeof target - 1), 9);
+        EXPECT_STREQ(target, "notes.txt") << "the user's link kept";
+        unlink(notes.c_str());
+
+        ASSERT_EQ(symlink("/dev/pts/999999", link.c_str()), 0);
+        {
+            SimProcess gone({option, link});
+            ASSERT_TRUE(gone.started());
+            std::fill(std::begin(target), std::end(target), '\0');
+            ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+            EXPECT_STRNE(target, "/dev/pts/999999") << "a dangling link replaced";
+            // A board killed leaves its link; the next one takes the path over.
+            gone.killAtOnce();
+            SimProcess next({option, link});
+            ASSERT_TRUE(next.started());
+        }
+        struct stat status {};
+        EXPECT_NE(lstat(link.c_str(), &status), 0) << "link removed at exit";
+    }
+}
+
+// The image is read before the board serves: what is no regular file is
+// refused at once, as harnox refuses it, instead of waiting for a FIFO's
+// writer or serving a folder's or a device's nothing as an erased flash.
+TEST(SimMonitor, AnImageThatIsNoRegularFileIsRefusedAtOnce)
+{
+    TempDir folder("harnox-sim-image");
+    const std::string fifo = (folder.path() / "image.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } images[] = {
+        {fifo, "not a regular file (a FIFO)"},
+        {folder.path().string(), "not a regular file (a folder)"},
+        {"/dev/null", "not a regular file (a device)"},
+        {(folder.path() / "none.s19").string(), "No such file or directory"},
+    };
+    for (const auto& image : images) {
+        const SimRefusal refusal = runSimToRefusal({"--image", image.path});
+        EXPECT_EQ(refusal.status, 1) << image.path;
+        EXPECT_EQ(refusal.errors, "harnox-sim: " + image.path + ": cannot open: " + image.reason + "\n");
+    }
 }
 
 TEST(SimMonitor, CommandLine)

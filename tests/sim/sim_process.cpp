@@ -71,6 +71,36 @@ int runSimToEnd(const std::vector<std::string>& arguments)
     return pid < 0 ? -1 : waitForExit(pid);
 }
 
+SimRefusal runSimToRefusal(const std::vector<std::string>& arguments)
+{
+    int errors[2];
+    if (pipe(errors) != 0) return {-1, "no pipe"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errors[0]);
+    const int pid = spawnSim(arguments, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(errors[1]);
+    SimRefusal refusal{-1, ""};
+    // Its standard error ends when it does.
+    pollfd watched{errors[0], POLLIN, 0};
+    bool ended = false;
+    char chunk[256];
+    while (pid >= 0 && !ended && poll(&watched, 1, StartTimeoutMs) > 0) {
+        const ssize_t n = read(errors[0], chunk, sizeof chunk);
+        if (n > 0) refusal.errors.append(chunk, static_cast<size_t>(n));
+        ended = n == 0;
+    }
+    close(errors[0]);
+    if (pid < 0) return refusal;
+    // Killed, it did not end normally: -1.
+    if (!ended) kill(pid, SIGKILL);
+    refusal.status = waitForExit(pid);
+    return refusal;
+}
+
 SimProcess::SimProcess(const std::vector<std::string>& arguments)
 {
     int output[2];
@@ -155,11 +185,11 @@ Bytes SimProcess::exchange(const Bytes& frame, size_t replyLength)
     return receive(replyLength);
 }
 
-int SimProcess::stop()
+int SimProcess::stop(int signal)
 {
     closeTerminal();
     if (pid_ < 0) return -1;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     const int status = waitForExit(pid_);
     pid_ = -1;
     return status;

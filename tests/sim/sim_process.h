@@ -2,6 +2,7 @@
 // A harnox-sim process started from the build directory, and the terminal
 // side of its pseudo-terminal opened raw, as a debugger would.
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +31,9 @@ public:
     void closeTerminal();
     void openTerminal();
     bool terminalExclusive() const;
-    // SIGTERM, then the exit status (-1 when it did not end normally).
-    int stop();
+    // SIGTERM (or `signal`), then the exit status (-1 when it did not end
+    // normally).
+    int stop(int signal = SIGTERM);
     // SIGKILL: the board vanishes at once, as one whose cable is pulled.
     void killAtOnce();
 
@@ -46,6 +48,14 @@ std::string simBinaryPath();
 std::string demoImagePath();
 // Runs harnox-sim to its end with `arguments`; its exit status.
 int runSimToEnd(const std::vector<std::string>& arguments);
+// Runs harnox-sim with `arguments` that it is to refuse at once: its exit
+// status and standard error. One that has not ended within the start's
+// limit is killed, with the status -1.
+struct SimRefusal {
+    int status;
+    std::string errors;
+};
+SimRefusal runSimToRefusal(const std::vector<std::string>& arguments);
 
 // "E0 00 3E" for failure messages.
 std::string hexText(const Bytes& bytes);

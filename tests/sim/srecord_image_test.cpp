@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "sim/board_memory.h"
-#include "sim/srecord_image.h"
+#include "sim/board/board_memory.h"
+#include "sim/board/srecord_image.h"
 #include "tests/support/srecord_text.h"
 #include "tests/support/temp_dir.h"
 
