@@ -138,8 +138,9 @@ TEST(CommandLine, ProgrammingFailures)
         {{}, {"program", unmapped, "--no-erase"}, 1, "verifying failed: 1000 reads 00, " + unmapped + " has 5A"},
         {{"--fault", "error:B8=E5"}, {"program", demo}, 1,
          "the board answered the erase of page 3C with error E5; erasing stopped"},
-        // The wake-up's stop sequence takes some 30 bytes, the demo's four frames 12 more.
-        {{"--fault", "silence:40"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
+        // The wake-up's stop sequence and the page register's reads take some
+        // 35 bytes, the demo's four frames 12 more.
+        {{"--fault", "silence:44"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
          "no answer for 0.5 s while waiting for the replies to the programming frames (the reply to the block at "},
         {{}, {"program", bad}, 2, bad + ", line 2: "},
         {{}, {"program", folder + "/missing.s19"}, 2, folder + "/missing.s19"},
@@ -161,7 +162,7 @@ TEST(CommandLine, ABabblingBoardEndsTheJob)
         // The wake-up's stop sequence takes 33 bytes.
         {{"--fault", "babble:40"}, {"dump", "2000", "--timeout", "0.5"}, 1,
          "no complete reply within 0.54 s while waiting for the 100 bytes at 2000"},
-        {{"--fault", "babble:40"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
+        {{"--fault", "babble:44"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
          "no complete reply within 0.54 s while waiting for the replies to the programming frames (the reply to the "
          "block at "},
     });
@@ -176,9 +177,9 @@ TEST(CommandLine, EraseEachWayAndAnEraseError)
         {{"--fault", "error:B8=E5"}, {"erase", "--parameter-block"}, 1,
          "the board answered the erase of page 3D with error E5"},
         {{"--fault", "error:B6"}, {"erase", "--all"}, 1, "the board answered the erase of all flash with error E9"},
-        // The board falls silent once it has taken the erase of page 3E: 37
-        // bytes of the wake-up and the page register's read, 7 of the erase.
-        {{"--fault", "silence:44"}, {"erase"}, 1, "the board did not finish the erase of page 3E in time"},
+        // The board falls silent once it has taken the erase of page 3E: 41
+        // bytes of the wake-up and the page register's two reads, 7 of the erase.
+        {{"--fault", "silence:48"}, {"erase"}, 1, "the board did not finish the erase of page 3E in time"},
     });
 }
 

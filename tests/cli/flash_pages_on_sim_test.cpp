@@ -1,8 +1,9 @@
 // Every flash page both ways on harnox-sim: a board backed up with `read`,
 // erased, restored with `program --parameter-block` and checked with
 // `verify`; a difference named in page 3D; page 3D refused without the flag;
-// a read that fails leaves the old file; a banked dump leaves the page
-// register alone. The fixture's banked S2 records are written by srec_cat.
+// a read that fails leaves the old file; a banked dump and every flash job
+// leave the page register alone. The fixture's banked S2 records are written
+// by srec_cat.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -150,5 +151,26 @@ TEST_F(FlashPagesOnSim, BankedDumpAndWriteLeaveThePageRegisterAsFound)
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_EQ(dump.out.substr(0, 14), "3D:8000  FF 5A");
     EXPECT_EQ(run(board, {"dump", "30", "1"}).out.substr(0, 8), "0030  3E");
+}
+
+// Each flash job selects the pages it works on and puts back the page it found.
+TEST_F(FlashPagesOnSim, EveryFlashJobLeavesThePageRegisterAsFound)
+{
+    SimProcess board;
+    const std::vector<std::vector<std::string>> jobs = {
+        {"program", "--parameter-block", "fixture.s19"},
+        {"program", "--parameter-block", "--no-erase", "--no-verify", "fixture.s19"},
+        {"verify", "fixture.s19"},
+        {"read", "backup.s19", "--page", "3D"},
+        {"erase"},
+        {"erase", "--parameter-block"},
+        {"erase", "--all"},
+    };
+    for (const std::vector<std::string>& job : jobs) {
+        ASSERT_EQ(run(board, {"bank", "3E"}).status, 0);
+        const HarnoxRun done = run(board, job);
+        EXPECT_EQ(done.status, 0) << job.back() << "\n" << done.err;
+        EXPECT_EQ(run(board, {"dump", "30", "1"}).out.substr(0, 8), "0030  3E") << job[0] << " " << job.back();
+    }
 }
 } // namespace
