@@ -67,6 +67,7 @@ void sayHowFarFlashCame(Job& job)
 
 // After an error tail the rest of the tail comes in Idle; then the block the
 // board refused is read back, to name the byte that did not take its value.
+// A job told not to verify reads nothing back.
 void verifyRefusedBlock(Job& job, const std::string& path)
 {
     // The walk's cursor stands just past the block it sent last.
@@ -147,10 +148,11 @@ int programOnTarget(Job& job, const std::string& path, const ProgramChoices& cho
         finishProgress(job.progress);
     }
     sayHowFarFlashCame(job);
+    if (!choices.verify) return status;
     if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
         verifyRefusedBlock(job, path);
     }
-    if (status != ExitSuccess || !choices.verify) return status;
+    if (status != ExitSuccess) return status;
     return readBackImage(job, job.target.flashImage, path, 0, ImageCellCount,
                          progressStyleFor(stderr, job.options.quiet));
 }

@@ -152,6 +152,18 @@ TEST(CommandLine, ProgrammingFailures)
     });
 }
 
+// Without --no-verify the block the board refused is read back to name the
+// byte; with it, the job says what the board refused and nothing more.
+TEST(CommandLine, AProgrammingErrorUnverifiedIsTheBoardsAnswerAlone)
+{
+    Board board({"--fault", "program:4005"});
+    const HarnoxRun run = board.run({"program", demo, "--no-erase", "--no-verify"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "harnox: " + board.port() + ": the board answered the block at 4000 with error E3; "
+                       "programming stopped\n");
+    EXPECT_EQ(run.out, "");
+}
+
 // A board that keeps sending bytes that never form the reply ends the job as
 // a silent one does, after the time-out and the reply's line time.
 TEST(CommandLine, ABabblingBoardEndsTheJob)
