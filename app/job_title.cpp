@@ -9,6 +9,20 @@
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
 
+namespace {
+// The title, with the file of the symbols in use after it.
+void setTitle(const FlashTarget& target, const char* title)
+{
+    if (target.symbolsFileName.empty()) {
+        platform().setWindowTitle(title);
+        return;
+    }
+    char named[400];
+    std::snprintf(named, sizeof named, "%s - symbols of %s", title, target.symbolsFileName.c_str());
+    platform().setWindowTitle(named);
+}
+} // namespace
+
 void showJobInTitle(const FlashTarget& target)
 {
     char name[100];
@@ -16,21 +30,21 @@ void showJobInTitle(const FlashTarget& target)
     char title[160];
     if (target.serialLink == InvalidSerialLink) {
         std::snprintf(title, sizeof title, "%s - no line", name);
-        platform().setWindowTitle(title);
+        setTitle(target, title);
         return;
     }
     char stepping[56];
     if (steppingTitle(target, stepping, sizeof stepping) != nullptr) {
         std::snprintf(title, sizeof title, "%s - %s", name, stepping);
-        platform().setWindowTitle(title);
+        setTitle(target, title);
         return;
     }
     const FlashProgress progress = flashProgress(target);
     if (progress.job == nullptr) {
-        platform().setWindowTitle(name);
+        setTitle(target, name);
         return;
     }
     const long percent = progress.total > 0 ? progress.done * 100 / progress.total : 100;
     std::snprintf(title, sizeof title, "%s - %s %ld %%", name, progress.job, percent);
-    platform().setWindowTitle(title);
+    setTitle(target, title);
 }

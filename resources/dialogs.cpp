@@ -79,6 +79,7 @@ constexpr DialogTemplate dialogTable[] = {
     dialog(DialogSymbolsError, "SYMBOLS ERROR !!!!!!", 260, 135, messageControls),
     dialog(DialogUnknownSymbol, "UNKNOWN SYMBOL !!!!!!", 260, 135, messageControls),
     dialog(DialogSerialLine, "SERIAL LINE ERROR !!!!!!", 260, 135, messageControls),
+    dialog(DialogSymbolsMayNotMatch, "SYMBOLS MAY NOT MATCH !!!!!!", 260, 135, messageControls),
 };
 } // namespace
 

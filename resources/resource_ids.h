@@ -61,6 +61,7 @@ constexpr int DialogUploadError = 140;
 constexpr int DialogSymbolsError = 141;
 constexpr int DialogUnknownSymbol = 142;
 constexpr int DialogSerialLine = 143;
+constexpr int DialogSymbolsMayNotMatch = 144;
 // "Run to...": an address or symbol, as the BreakPoint dialog asks for one.
 constexpr int DialogRunTo = 150;
 
