@@ -388,6 +388,14 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     }
     if (!app.remaining().empty()) {
         const std::string extra = app.remaining()[0];
+        // The command's own options are read after it only.
+        const CLI::Option* own = extra[0] == '-' ? commands[0]->get_option_no_throw(extra.substr(0, extra.find('=')))
+                                                 : nullptr;
+        if (own != nullptr) {
+            std::fprintf(stderr, "harnox: put %s after the command: harnox %s ... %s\n", extra.c_str(),
+                         commands[0]->get_name().c_str(), extra.c_str());
+            return ExitUsage;
+        }
         std::fprintf(stderr, "harnox %s: %s \"%s\"\n", commands[0]->get_name().c_str(),
                      extra[0] == '-' ? "unknown option" : "unexpected argument", extra.c_str());
         return ExitUsage;

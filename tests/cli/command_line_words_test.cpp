@@ -27,6 +27,13 @@ TEST(CommandLineWords, UsageErrorsSayWhatIsWanted)
          "symbol of the program"},
         {{"breakpoint", "12G4"}, "harnox breakpoint: ADDRESS \"12G4\" is not a hexadecimal number from 0 to FFFF"},
         {{"regs", "--program-file", "demo.s19"}, "harnox: --program-file is the window's; harnox program takes its FILE"},
+        // A command's own option before the command.
+        {{"--parameter-block", "program", "board.s19"},
+         "harnox: put --parameter-block after the command: harnox program ... --parameter-block"},
+        {{"--page", "3C", "read", "pages.s19"}, "harnox: put --page after the command: harnox read ... --page"},
+        {{"--format=binary", "read", "pages.bin"},
+         "harnox: put --format=binary after the command: harnox read ... --format=binary"},
+        {{"--no-erase", "regs"}, "harnox regs: unknown option \"--no-erase\""},
     };
     for (const auto& c : cases) {
         const HarnoxRun run = runHarnox(c.arguments);
