@@ -1,6 +1,6 @@
 // What the command line says: the usage errors, each beginning with
-// "harnox", the options every command's --help lists, and the board's E2
-// in the words of its cause.
+// "harnox", the options every command's --help lists, and the board's errors
+// in the words of their causes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,5 +82,35 @@ TEST(CommandLineWords, ARunningTargetIsToBeHaltedFirst)
     EXPECT_EQ(regs.status, 1);
     EXPECT_NE(regs.err.find("with error E2 (the target is running: halt it first)"), std::string::npos) << regs.err;
     EXPECT_EQ(run({"halt"}).status, 0);
+}
+
+TEST(CommandLineWords, TheBoardsErrorsInTheWordsOfTheirCauses)
+{
+    const struct {
+        Arguments sim;
+        Arguments command;
+        const char* words; // a part of standard error
+    } cases[] = {
+        {{"--fault", "error:A8=E3"}, {"program", demoImagePath()},
+         "the board answered the block at 4000 with error E3 (a byte did not program: is the page erased? (drop "
+         "--no-erase)); programming stopped"},
+        {{}, {"write", "4000", "12"},
+         "the board answered the write of 12 at 4000 with error E4 (the monitor refuses this write: flash is "
+         "written by `program` or a block write into PP:AAAA)"},
+        {{"--fault", "error:A7=E1"}, {"dump", "2000", "1"},
+         "the board answered with error E1 (the monitor does not know the command) while the byte at 2000 was due"},
+        // A code whose cause the monitor does not tell stands as its number.
+        {{"--fault", "error:A7=E6"}, {"dump", "2000", "1"},
+         "the board answered with error E6 while the byte at 2000 was due"},
+    };
+    for (const auto& c : cases) {
+        SimProcess board(c.sim);
+        board.closeTerminal();
+        Arguments arguments = c.command;
+        arguments.insert(arguments.end(), {"--port", board.devicePath(), "--quiet"});
+        const HarnoxRun run = runHarnox(arguments);
+        EXPECT_EQ(run.status, 1) << c.words;
+        EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+    }
 }
 } // namespace

@@ -159,8 +159,8 @@ TEST(CommandLine, AProgrammingErrorUnverifiedIsTheBoardsAnswerAlone)
     Board board({"--fault", "program:4005"});
     const HarnoxRun run = board.run({"program", demo, "--no-erase", "--no-verify"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "harnox: " + board.port() + ": the board answered the block at 4000 with error E3; "
-                       "programming stopped\n");
+    EXPECT_EQ(run.err, "harnox: " + board.port() + ": the board answered the block at 4000 with error E3 (a byte "
+                       "did not program: is the page erased? (drop --no-erase)); programming stopped\n");
     EXPECT_EQ(run.out, "");
 }
 
