@@ -248,7 +248,7 @@ TEST(SymbolsAtStart, ARefusedFileGetsItsNoticeAndTheWindowGoesOnWithout)
     ASSERT_EQ(platform.dialogs.size(), 1u);
     EXPECT_EQ(platform.dialogs[0].id, DialogSymbolsError);
     EXPECT_EQ(platform.dialogs[0].shown[ControlNoticeText],
-              "/tmp/harnox-no-such.elf: cannot be opened: No such file or directory.");
+              "/tmp/harnox-no-such.elf: the file cannot be opened: No such file or directory.");
     // The window went on: the wake-up byte, then Beenden.
     EXPECT_EQ(hexString(peer.receiveAll()), "0D");
     EXPECT_TRUE(platform.windowDestroyed);

@@ -522,7 +522,7 @@ TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)
         Arguments command;
         std::string message;
     } cases[] = {
-        {{"regs", "--symbols", "/tmp/harnox-no-such.elf"}, "harnox: /tmp/harnox-no-such.elf: cannot be opened"},
+        {{"regs", "--symbols", "/tmp/harnox-no-such.elf"}, "harnox: /tmp/harnox-no-such.elf: the file cannot be opened: No such file or directory."},
         // A program of this machine, small in every build (the sanitized harnox is over 16 MiB).
         {{"regs", "--symbols", "/usr/bin/true"}, "an ELF file for another machine (e_machine 62)"},
         {{"regs", "--symbols", demo}, "ETHERNET.s19: not an ELF file."},
