@@ -20,6 +20,7 @@
 #include "cli/toolkit_options.h"
 #include "cli/watch_argument.h"
 #include "resources/version.h"
+#include "symbols/elf_error.h"
 #include "symbols/symbol_table.h"
 #include "link/serial_link.h"
 
@@ -419,6 +420,19 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
             return ExitUsage;
         }
         a.job.symbols = &symbols;
+    } else if (commands[0] == disasm && looksLikeElfFile(a.file.c_str())) {
+        // An ELF file names its own addresses; a stripped one is listed without names.
+        ElfError error;
+        if (loadSymbolTable(a.file.c_str(), symbols, error)) a.job.symbols = &symbols;
+    }
+    if (commands[0] == disasm) {
+        for (const char* name : {"--port", "--simulate", "--timeout", "--quiet"}) {
+            if (app.get_option(name)->count() == 0) continue;
+            std::fprintf(stderr, "harnox disasm: %s is for the commands that talk to a board; disasm reads only its "
+                                 "file\n",
+                         name);
+            return ExitUsage;
+        }
     }
     return runJobCommand(*commands[0], a);
 }

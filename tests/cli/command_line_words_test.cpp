@@ -34,6 +34,11 @@ TEST(CommandLineWords, UsageErrorsSayWhatIsWanted)
         {{"--format=binary", "read", "pages.bin"},
          "harnox: put --format=binary after the command: harnox read ... --format=binary"},
         {{"--no-erase", "regs"}, "harnox regs: unknown option \"--no-erase\""},
+        // disasm needs no board.
+        {{"disasm", "code.bin", "--port", "/dev/null"},
+         "harnox disasm: --port is for the commands that talk to a board; disasm reads only its file"},
+        {{"disasm", "code.bin", "--quiet"},
+         "harnox disasm: --quiet is for the commands that talk to a board; disasm reads only its file"},
     };
     for (const auto& c : cases) {
         const HarnoxRun run = runHarnox(c.arguments);

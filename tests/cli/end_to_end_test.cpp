@@ -515,6 +515,16 @@ TEST(CommandLine, TheDemoByItsSymbols)
     EXPECT_EQ(run({"dump", "SUM", "2"}), "2002  00 2A                                            .*\n");
 }
 
+// An ELF file names its own addresses: disasm takes its symbols unasked.
+TEST(CommandLine, DisasmOfAnElfFileUsesItsOwnSymbols)
+{
+    const std::string elf = buildPath("demo/demo.elf");
+    const HarnoxRun own = runHarnox({"disasm", elf});
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_NE(own.out.find("\nadd_to_sum:\n40BB  "), std::string::npos) << own.out;
+    EXPECT_EQ(own.out, runHarnox({"disasm", elf, "--symbols", elf}).out);
+}
+
 TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)
 {
     const std::string elf = buildPath("demo/demo.elf");
@@ -522,7 +532,8 @@ TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)
         Arguments command;
         std::string message;
     } cases[] = {
-        {{"regs", "--symbols", "/tmp/harnox-no-such.elf"}, "harnox: /tmp/harnox-no-such.elf: the file cannot be opened: No such file or directory."},
+        {{"regs", "--symbols", "/tmp/harnox-no-such.elf"},
+         "harnox: /tmp/harnox-no-such.elf: the file cannot be opened: No such file or directory."},
         // A program of this machine, small in every build (the sanitized harnox is over 16 MiB).
         {{"regs", "--symbols", "/usr/bin/true"}, "an ELF file for another machine (e_machine 62)"},
         {{"regs", "--symbols", demo}, "ETHERNET.s19: not an ELF file."},
