@@ -320,9 +320,16 @@ TEST(CommandLine, DebugCommandsOnTheDemo)
     ASSERT_EQ(reset.status, 0) << reset.err;
     EXPECT_NE(reset.out.find("PC  = 0x[00]4093"), std::string::npos) << reset.out;
 
+    // regs shows what a stop shows: PC with its page, the instruction at PC;
+    // nothing read before it in its job, it marks nothing.
     const HarnoxRun regs = board.run({"regs"});
-    EXPECT_NE(regs.out.find("PC  = 0x4093\n"), std::string::npos) << regs.out;
-    EXPECT_NE(regs.out.find("CCR = 0xD0   S X h I n z v c\n"), std::string::npos) << regs.out;
+    EXPECT_EQ(regs.out, "SP  = 0x0000\n"
+                        "PC  = 0x[00]4093\n"
+                        "IY  = 0x0000\n"
+                        "IX  = 0x0000\n"
+                        " D  = 0x0000\n"
+                        "CCR = 0xD0   S X h I n z v c\n"
+                        "LDS #3F 80 [ CF 3F 80 ]\n");
 
     const HarnoxRun list = board.run({"list"});
     EXPECT_EQ(list.status, 0);
@@ -483,7 +490,7 @@ TEST(CommandLine, TheDemoByItsSymbols)
     EXPECT_EQ(run({"breakpoint", "next"}), "breakpoint at 40A4 <next>\n");
     EXPECT_EQ(run({"run"}), "running\n");
     const std::string stopped = run({"regs"});
-    EXPECT_NE(stopped.find("PC  = 0x40A4\n"), std::string::npos) << stopped;
+    EXPECT_NE(stopped.find("PC  = 0x[00]40A4\n"), std::string::npos) << stopped;
     EXPECT_NE(stopped.find("\nnext  demo.s:33  ldaa    1,x+                    ; A: the next square\n"),
               std::string::npos)
         << stopped;
@@ -502,13 +509,18 @@ TEST(CommandLine, TheDemoByItsSymbols)
     EXPECT_NE(list.find("RTS       40C2\n"), std::string::npos) << list;
     EXPECT_NE(list.find("\nadd_to_sum:\nPSHB       40BB\n"), std::string::npos) << list;
 
+    // What a write changed is marked.
     const std::string atPass = run({"set-pc", "pass"});
-    EXPECT_NE(atPass.find("PC  = 0x409C\n"), std::string::npos) << atPass;
-    EXPECT_NE(atPass.find("\npass  demo.s:29  ldx     #squares\n"), std::string::npos) << atPass;
-    EXPECT_NE(run({"set-pc", "next+5"}).find("PC  = 0x40A9\n"), std::string::npos);
-    EXPECT_NE(run({"set-pc"}).find("PC  = 0x4093\n"), std::string::npos);
-    EXPECT_NE(run({"set-ccr", "0F"}).find("CCR = 0x0F   s x h i N Z V C\n"), std::string::npos);
-    EXPECT_NE(run({"set-ccr"}).find("CCR = 0x00   s x h i n z v c\n"), std::string::npos);
+    EXPECT_NE(atPass.find("PC  = 0x[00]409C *\n"), std::string::npos) << atPass;
+    EXPECT_NE(atPass.find("\nLDX #4035 [ CE 40 35 ]\npass  demo.s:29  ldx     #squares\n"), std::string::npos)
+        << atPass;
+    EXPECT_NE(run({"set-pc", "next+5"}).find("PC  = 0x[00]40A9 *\n"), std::string::npos);
+    EXPECT_NE(run({"set-pc"}).find("PC  = 0x[00]4093 *\n"), std::string::npos);
+    EXPECT_NE(run({"set-pc"}).find("PC  = 0x[00]4093\n"), std::string::npos);
+    const std::string ccr = run({"set-ccr", "0F"});
+    EXPECT_NE(ccr.find("PC  = 0x[00]4093\n"), std::string::npos) << ccr;
+    EXPECT_NE(ccr.find("CCR = 0x0F   ! ! h ! ^ ^ ^ ^ *\n"), std::string::npos) << ccr;
+    EXPECT_NE(run({"set-ccr"}).find("CCR = 0x00   s x h i ! ! ! ! *\n"), std::string::npos);
 
     run({"write", "SUM", "0"});
     run({"write", "SUM+1", "2A"});
