@@ -14,6 +14,7 @@
 #include "cli/disassemble_file.h"
 #include "cli/exit_status.h"
 #include "cli/flash_jobs.h"
+#include "cli/help_formatter.h"
 #include "cli/hex_argument.h"
 #include "cli/stepping_jobs.h"
 #include "cli/target_jobs.h"
@@ -113,10 +114,12 @@ const CLI::Validator secondsGreaterThanZero(
     "SECONDS");
 
 // Each command's --help ends with the options every command takes, which
-// belong to harnox itself; a command that needs no target takes --symbols alone.
+// belong to harnox itself; a command that needs no target takes --symbols
+// alone, and those that show watched values take --watch too.
 void listCommonOptions(CLI::App& app, const CLI::App* withoutTarget)
 {
     const char* const common[] = {"--port", "--simulate", "--timeout", "--quiet", "--symbols"};
+    const HelpFormatter formatter;
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
         std::vector<const CLI::Option*> options;
         for (const char* name : common) {
@@ -124,7 +127,11 @@ void listCommonOptions(CLI::App& app, const CLI::App* withoutTarget)
         }
         const char* heading = command == withoutTarget ? "Options it also takes" : "Options every command takes";
         // The group begins with a blank line, which the footer has already.
-        command->footer(CLI::Formatter().make_group(heading, false, options).substr(1));
+        std::string footer = formatter.make_group(heading, false, options).substr(1);
+        if (takesWatches(command->get_name())) {
+            footer += formatter.make_group("Options it also takes", false, {app.get_option("--watch")});
+        }
+        command->footer(footer);
     }
 }
 
@@ -244,6 +251,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
                  "or a file or port that cannot be used, 128 plus the signal when one ended the\n"
                  "job (130 for Ctrl-C, 143 for SIGTERM). Addresses and values are hexadecimal,\n"
                  "with or without \"0x\"."};
+    app.formatter(std::make_shared<HelpFormatter>());
     app.allow_extras(); // the window toolkit's own options
     // Options start with "-" everywhere: "/x" is a path, also on Windows.
     app.allow_windows_style_options(false);
@@ -293,8 +301,10 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     CLI::App* read = app.add_subcommand(
         "read", "Read the flash pages (F800-FFFF left out) into a file, replacing it when the whole read succeeded");
     read->add_option("FILE", a.file, "The file to write")->required();
-    read->add_option("--page", a.pages, "A page to read, 3C to 3F; may be given more than once (default all four)")
-        ->allow_extra_args(false);
+    read->add_option("--page", a.pages,
+                     "A page to read, 3C to 3F; may be given more than once, or as a list: 3C,3E (default all four)")
+        ->allow_extra_args(false)
+        ->delimiter(',');
     read->add_option("--format", a.format, "srec: banked S2 records, erased runs left out (default); binary: 16 KiB "
                                            "a page in page order")
         ->check(CLI::IsMember({"srec", "binary"}));

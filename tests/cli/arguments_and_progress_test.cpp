@@ -98,9 +98,12 @@ TEST(ProgressMeter, BarShowsBytesRateAndTimeLeft)
     EXPECT_EQ(bar(0, 49152, 0.0), "programming [          ]      0/49152 bytes     -- kB/s  --:-- left");
     EXPECT_EQ(bar(24576, 49152, 2.0), "programming [#####     ]  24576/49152 bytes   12.3 kB/s  0:02 left");
     EXPECT_EQ(bar(11520, 1152000, 1.0), "programming [          ]  11520/1152000 bytes   11.5 kB/s  1:39 left");
-    EXPECT_EQ(bar(49152, 49152, 4.0), "programming [##########]  49152/49152 bytes   12.3 kB/s  0:00 left");
+    // A complete bar tells the time it took, however short.
+    EXPECT_EQ(bar(49152, 49152, 4.0), "programming [##########]  49152/49152 bytes   12.3 kB/s  in 4.0 s");
+    EXPECT_EQ(bar(197, 197, 0.08), "programming [##########]    197/197 bytes    2.5 kB/s  in 0.1 s");
+    EXPECT_EQ(bar(1152000, 1152000, 100.0), "programming [##########] 1152000/1152000 bytes   11.5 kB/s  in 1:40");
     // An empty job is complete at once.
-    EXPECT_EQ(bar(0, 0, 0.0), "programming [##########]      0/0 bytes     -- kB/s  --:-- left");
+    EXPECT_EQ(bar(0, 0, 0.0), "programming [##########]      0/0 bytes     -- kB/s  in 0.0 s");
 }
 
 // What a meter writes into a file that is no terminal.

@@ -34,6 +34,9 @@ TEST(CommandLineWords, UsageErrorsSayWhatIsWanted)
         {{"--format=binary", "read", "pages.bin"},
          "harnox: put --format=binary after the command: harnox read ... --format=binary"},
         {{"--no-erase", "regs"}, "harnox regs: unknown option \"--no-erase\""},
+        // A list of pages is read as its pages.
+        {{"read", "pages.s19", "--page", "3C,3G"},
+         "harnox read: PP \"3G\" is not a hexadecimal number from 0 to 3F"},
         // disasm needs no board.
         {{"disasm", "code.bin", "--port", "/dev/null"},
          "harnox disasm: --port is for the commands that talk to a board; disasm reads only its file"},
@@ -62,6 +65,12 @@ TEST(CommandLineWords, EachCommandsHelpListsTheOptionsEveryCommandTakes)
         for (const char* option : {"--port", "--simulate", "--timeout", "--quiet", "--symbols"}) {
             EXPECT_NE(help.out.find(std::string("\n  ") + option + " ", at), std::string::npos) << command << option;
         }
+        // What an option excludes ends its description, in the column of descriptions.
+        const size_t simulate = help.out.find("\n  --simulate ", at);
+        const std::string line = help.out.substr(simulate + 1, help.out.find('\n', simulate + 1) - simulate - 1);
+        EXPECT_EQ(line, "  --simulate                  Start the simulated board harnox-sim and connect to it "
+                        "Excludes: --port")
+            << command;
     }
     // disasm needs no target: it names --symbols alone.
     const HarnoxRun disasm = runHarnox({"disasm", "--help"});
@@ -102,10 +111,11 @@ TEST(CommandLineWords, TheBoardsErrorsInTheWordsOfTheirCauses)
         {{}, {"write", "4000", "12"},
          "the board answered the write of 12 at 4000 with error E4 (the monitor refuses this write: flash is "
          "written by `program` or a block write into PP:AAAA)"},
-        {{"--fault", "error:A7=E1"}, {"dump", "2000", "1"},
+        // The error tail stands where the bytes were due: the wait ends at the time-out.
+        {{"--fault", "error:A7=E1"}, {"dump", "2000", "1", "--timeout", "0.5"},
          "the board answered with error E1 (the monitor does not know the command) while the byte at 2000 was due"},
         // A code whose cause the monitor does not tell stands as its number.
-        {{"--fault", "error:A7=E6"}, {"dump", "2000", "1"},
+        {{"--fault", "error:A7=E6"}, {"dump", "2000", "1", "--timeout", "0.5"},
          "the board answered with error E6 while the byte at 2000 was due"},
     };
     for (const auto& c : cases) {

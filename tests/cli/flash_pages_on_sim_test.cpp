@@ -94,6 +94,13 @@ TEST_F(FlashPagesOnSim, ABoardBackedUpErasedRestoredAndVerified)
         }
     }
     EXPECT_EQ(static_cast<uint8_t>(bytes[3 * PageBytes + MonitorOffset]), 0xFF) << "the monitor's region is left out";
+    // Pages named in one list, or one by one.
+    const HarnoxRun listed = run(board, {"read", "two.bin", "--format", "binary", "--page", "3E,3c"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "two.bin: 32768 bytes from pages 3C 3E\n");
+    EXPECT_EQ(fileText(folder_ + "/two.bin"), bytes.substr(0, PageBytes) + bytes.substr(2 * PageBytes, PageBytes));
+    EXPECT_EQ(run(board, {"read", "one-by-one.bin", "--format", "binary", "--page", "3C", "--page", "3E"}).out,
+              "one-by-one.bin: 32768 bytes from pages 3C 3E\n");
 
     ASSERT_EQ(run(board, {"erase", "--all"}).status, 0);
     EXPECT_EQ(run(board, {"verify", "backup.s19"}).status, 1);
