@@ -7,7 +7,7 @@ namespace {
 constexpr DialogControl aboutControls[] = {
     {ControlCancel, ControlKind::Icon, "", 14, 9, 16, 16, IconProgram},
     {ControlStatic, ControlKind::Text, "Harnox Version " HARNOX_VERSION, 49, 10, 119, 8, 0},
-    {ControlStatic, ControlKind::Text, "CPU12 debugger and flash programmer", 49, 20, 119, 8, 0},
+    {ControlStatic, ControlKind::Text, "CPU12 debugger and flasher", 49, 20, 119, 8, 0},
     {ControlOk, ControlKind::DefaultButton, "OK", 195, 6, 30, 11, 0},
 };
 // Memory, BreakPoint and Set memory bank share one layout.
