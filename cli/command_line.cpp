@@ -394,6 +394,9 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         window.simulate = a.job.simulate;
         window.symbols = a.symbols;
         window.programFile = a.programFile;
+        if (a.job.simulate && !a.programFile.empty() && !looksLikeElfFile(a.programFile.c_str())) {
+            window.boardImage = a.programFile;
+        }
         if (!parseWindowWatches(a.watches, a.symbols, window.watches)) return ExitUsage;
         return OpenTheWindow;
     }

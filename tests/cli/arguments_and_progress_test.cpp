@@ -1,13 +1,17 @@
-// The numbers of the command line and the texts of the progress meter.
+// The numbers of the command line, what it asks of the window, and the texts
+// of the progress meter.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/hex_argument.h"
 #include "cli/progress_meter.h"
 #include "cli/toolkit_options.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 TEST(HexArgument, AddressesAndValues)
@@ -30,6 +34,37 @@ TEST(HexArgument, AddressesAndValues)
         if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
         }
+    }
+}
+
+// The simulated board starts with the window's program file programmed,
+// when that is an S-record file, which harnox-sim takes.
+TEST(WindowRequest, TheSimulatedBoardStartsWithTheProgramFile)
+{
+    TempDir folder;
+    const std::string records = (folder.path() / "ETHERNET.s19").string();
+    const std::string elf = (folder.path() / "demo.elf").string();
+    std::ofstream(records) << "S9030000FC\r\n";
+    std::ofstream(elf) << "\x7F" "ELF";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string image;
+    } cases[] = {
+        {{"--simulate", "--program-file", records}, records},
+        {{"--program-file", records, "--simulate", "--symbols", elf}, records},
+        {{"--simulate", "--program-file", elf}, ""},
+        {{"--simulate"}, ""},
+        {{"--port", "/dev/ttyS1", "--program-file", records}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"harnox"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        WindowRequest window;
+        ASSERT_EQ(runCommandLine(static_cast<int>(words.size()), argv.data(), window), OpenTheWindow) << words[1];
+        EXPECT_EQ(window.boardImage, c.image) << words[1] << " " << words.back();
     }
 }
 
