@@ -8,6 +8,7 @@
 #include "app/main_window_proc.h"
 #include "app/outcome_notices.h"
 #include "app/program_file_dialog.h"
+#include "app/window_symbols.h"
 #include "flash/flash_target.h"
 #include "link/frames.h"
 #include "link/serial_link.h"
@@ -15,30 +16,10 @@
 #include "resources/dialogs.h"
 #include "resources/resource_ids.h"
 #include "resources/strings.h"
-#include "symbols/source_files.h"
-#include "symbols/symbol_table.h"
 #include "views/watch_strip.h"
 
 namespace {
 constexpr int NameSize = 100;
-
-// The program's symbols, or null when none were asked for or the file was
-// refused (after its notice).
-std::unique_ptr<SymbolTable> loadSymbols(const char* path)
-{
-    if (path == nullptr) return nullptr;
-    auto symbols = std::make_unique<SymbolTable>();
-    ElfError error;
-    if (loadSymbolTable(path, *symbols, error)) {
-        for (const std::string& text : unreadSourceTexts(*symbols)) std::fprintf(stderr, "harnox: %s\n", text.c_str());
-        return symbols;
-    }
-    char message[512];
-    describeElfError(path, error, message, sizeof message);
-    std::fprintf(stderr, "harnox: %s\n", message);
-    showNotice(DialogSymbolsError, message);
-    return nullptr;
-}
 
 // The port notice's text with the device tried in the place of COM1.
 std::string portErrorText(const std::string& device)
@@ -65,16 +46,16 @@ int harnoxEntry(const char* devicePath, const char* symbolsPath, const char* pro
     loadResourceString(StringWindowClass, windowClassName, NameSize);
     const auto target = std::make_unique<FlashTarget>();
     useProgramFile(*target, programFilePath != nullptr ? programFilePath : target->programFileName);
-    std::unique_ptr<SymbolTable> symbols;
+    WindowSymbols symbols;
     target->outcomeReceiver = [&target = *target](const Outcome& outcome) { showOutcome(target, outcome); };
     const WindowProcedure procedure = [&target = *target, &symbols](const Message& message) {
-        return mainWindowProc(target, message, symbols.get());
+        return mainWindowProc(target, message, &symbols);
     };
     if (!platform().createMainWindow(windowTitle, windowClassName, procedure)) return 0;
     watchValues(*target, watches);
     if (const int strip = watchStripHeight(target->watches)) platform().growClientArea(strip);
     platform().showMainWindow();
-    symbols = loadSymbols(symbolsPath);
+    if (symbolsPath != nullptr) readWindowSymbols(*target, symbols, symbolsPath);
 
     // Kept for the loop, which opens it again after the line went away.
     const std::string device = devicePath != nullptr ? devicePath : serialDevicePath('1');

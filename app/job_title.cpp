@@ -31,6 +31,18 @@ const char* boardDoing(const FlashTarget& target, char* text, int size)
     }
     return steppingEndText(target, text, size);
 }
+
+// The title, with the file of the symbols in use after it.
+void setTitle(const FlashTarget& target, const char* title)
+{
+    if (target.symbolsFileName.empty()) {
+        platform().setWindowTitle(title);
+        return;
+    }
+    char named[400];
+    std::snprintf(named, sizeof named, "%s - symbols of %s", title, target.symbolsFileName.c_str());
+    platform().setWindowTitle(named);
+}
 } // namespace
 
 void showJobInTitle(const FlashTarget& target)
@@ -40,10 +52,10 @@ void showJobInTitle(const FlashTarget& target)
     char doing[120];
     const char* said = target.serialLink == InvalidSerialLink ? "no line" : boardDoing(target, doing, sizeof doing);
     if (said == nullptr) {
-        platform().setWindowTitle(name);
+        setTitle(target, name);
         return;
     }
     char title[240];
     std::snprintf(title, sizeof title, "%s - %s", name, said);
-    platform().setWindowTitle(title);
+    setTitle(target, title);
 }

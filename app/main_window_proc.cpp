@@ -5,6 +5,7 @@
 #include "app/program_file_dialog.h"
 #include "app/stepping_commands.h"
 #include "app/value_dialogs.h"
+#include "app/window_symbols.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "link/debug_commands.h"
@@ -18,9 +19,8 @@
 #include "views/watch_strip.h"
 
 namespace {
-// The program's symbols, for the commands and views that use them; null
-// without --symbols.
-using Symbols = const SymbolTable*;
+// The program's symbols, for the commands that use them or replace them.
+using Symbols = WindowSymbols&;
 
 void about(FlashTarget&, Symbols) { platform().runDialog(DialogAbout, noticeDialogProc); }
 
@@ -45,7 +45,8 @@ void displayMemoryFromDialog(FlashTarget& target, Symbols)
 // With symbols, an entry that is neither a symbol nor a number arms nothing.
 void setBreakpointFromDialog(FlashTarget& target, Symbols symbols)
 {
-    if (symbols == nullptr) {
+    const SymbolTable* table = symbols.table.get();
+    if (table == nullptr) {
         runValueDialog(target, DialogBreakpoint, breakpointDialogProc);
         setBreakpoint(target);
         return;
@@ -54,7 +55,7 @@ void setBreakpointFromDialog(FlashTarget& target, Symbols symbols)
     TargetState& state = target.targetState;
     const int result =
         platform().runDialog(DialogBreakpoint, [&](DialogHandle dialog, DialogEvent event, int controlId) {
-            return symbolicBreakpointDialogProc(state, *symbols, refused, dialog, event, controlId);
+            return symbolicBreakpointDialogProc(state, *table, refused, dialog, event, controlId);
         });
     if (result == EntryRefused) {
         const std::string message = "\"" + refused + "\" is no symbol of the program and no hexadecimal address.";
@@ -90,6 +91,13 @@ void onFlash(FlashTarget& target, Symbols)
     command(target);
 }
 
+// The steps by the program's structure use the symbols in use.
+template <void (*command)(FlashTarget&, const SymbolTable*)>
+void bySymbols(FlashTarget& target, Symbols symbols)
+{
+    command(target, symbols.table.get());
+}
+
 struct CommandEntry {
     int id;
     void (*run)(FlashTarget& target, Symbols symbols);
@@ -119,11 +127,11 @@ constexpr CommandEntry commandTable[] = {
     {CommandDeleteAndProgram, onFlash<deleteProgramAndProgramNew>, true},
     {CommandUploadMonitor, onFlash<uploadMonitor>, true},
     {CommandDeleteParameterBlock, onFlash<deleteParameterBlock>, true},
-    {CommandStepOver, stepOverFromWindow, true},
-    {CommandRunTo, runToFromDialog, true},
-    {CommandStepLine, stepLineFromWindow, true},
-    {CommandStepOverLine, stepOverLineFromWindow, true},
-    {CommandProgramFile, onFlash<programFileFromDialog>, true},
+    {CommandStepOver, bySymbols<stepOverFromWindow>, true},
+    {CommandRunTo, bySymbols<runToFromDialog>, true},
+    {CommandStepLine, bySymbols<stepLineFromWindow>, true},
+    {CommandStepOverLine, bySymbols<stepOverLineFromWindow>, true},
+    {CommandProgramFile, programFileFromDialog, true},
 };
 
 const CommandEntry* findCommand(uint32_t commandId)
@@ -136,7 +144,7 @@ const CommandEntry* findCommand(uint32_t commandId)
 
 bool isStepKey(uint32_t virtualKey) { return virtualKey == VirtualKeyF10 || virtualKey == VirtualKeyF11; }
 
-void paintWindow(const FlashTarget& target, Symbols symbols)
+void paintWindow(const FlashTarget& target, const SymbolTable* symbols)
 {
     PaintContext& context = platform().beginPaint();
     paintRegisterView(target, context, symbols);
@@ -147,13 +155,14 @@ void paintWindow(const FlashTarget& target, Symbols symbols)
 }
 } // namespace
 
-bool handleMenuCommand(FlashTarget& target, uint32_t commandId, const SymbolTable* symbols)
+bool handleMenuCommand(FlashTarget& target, uint32_t commandId, WindowSymbols* symbols)
 {
     const CommandEntry* entry = findCommand(commandId);
     if (entry == nullptr) return false;
     // While a step runs only Halt goes to the board.
     if (entry->talksToBoard && stepsUnderWay(target) && commandId != CommandHalt) return true;
-    entry->run(target, symbols);
+    WindowSymbols none;
+    entry->run(target, symbols != nullptr ? *symbols : none);
     return true;
 }
 
@@ -174,7 +183,7 @@ bool handleKeyDown(FlashTarget& target, uint32_t virtualKey)
     return true;
 }
 
-int mainWindowProc(FlashTarget& target, const Message& message, const SymbolTable* symbols)
+int mainWindowProc(FlashTarget& target, const Message& message, WindowSymbols* symbols)
 {
     switch (message.kind) {
     case MessageKind::Command:
@@ -188,7 +197,7 @@ int mainWindowProc(FlashTarget& target, const Message& message, const SymbolTabl
         if (handleKeyDown(target, message.parameter)) return 0;
         break;
     case MessageKind::Paint:
-        paintWindow(target, symbols);
+        paintWindow(target, symbols != nullptr ? symbols->table.get() : nullptr);
         return 0;
     case MessageKind::Destroy:
         target.targetState.quitRequested = 1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/window_symbols.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "platform/files.h"
@@ -24,7 +25,7 @@ void useProgramFile(FlashTarget& target, const char* path)
     target.programFileName = target.chosenProgramFile.c_str();
 }
 
-void programFileFromDialog(FlashTarget& target)
+void programFileFromDialog(FlashTarget& target, WindowSymbols& symbols)
 {
     const std::string folder = folderOf(target.programFileName);
     std::string chosen;
@@ -33,5 +34,8 @@ void programFileFromDialog(FlashTarget& target)
         return;
     }
     useProgramFile(target, chosen.c_str());
-    deleteProgramAndProgramNew(target);
+    // A refused file leaves the board its program, and the window its symbols.
+    if (!loadProgramFileImage(target)) return;
+    takeSymbolsOfProgramFile(target, symbols);
+    eraseAndProgramImage(target);
 }

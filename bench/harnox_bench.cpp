@@ -221,11 +221,11 @@ double leastEraseSeconds(double latency = 0, int pages = 3)
            (roundTripSeconds(4, TailBytes, latency) + roundTripSeconds(1, TailBytes, latency, PageEraseSeconds));
 }
 
-// What `verify` and `read` add to their reads: the page register read first
-// and written back at the end.
-double pageRegisterKeptSeconds()
+// What the command line's `program`, `verify` and `read` add to their work:
+// the page register read first and written back at the end.
+double pageRegisterKeptSeconds(double latency = 0)
 {
-    return roundTripSeconds(4, ByteReplyBytes, 0) + roundTripSeconds(4, TailBytes, 0);
+    return roundTripSeconds(4, ByteReplyBytes, latency) + roundTripSeconds(4, TailBytes, latency);
 }
 
 // Reading back every present cell as the command line verifies: a page
@@ -597,13 +597,13 @@ int main()
     const double leastFlashProgram = leastProgrammingSeconds(*flashWalk);
     // The wake-up, the erase, the programming and the verify of the 46 KiB.
     const auto leastWholeProgram = [&](double latency) {
-        return jobStartSeconds(latency) + leastEraseSeconds(latency) +
+        return jobStartSeconds(latency) + pageRegisterKeptSeconds(latency) + leastEraseSeconds(latency) +
                leastProgrammingSeconds(*flashWalk, latency) + leastVerifySeconds(flashWalk->flashImage, latency);
     };
     const double leastEraseAndProgram = leastEraseSeconds() + leastFlashProgram;
     const double leastVerify =
         jobStartSeconds() + pageRegisterKeptSeconds() + leastVerifySeconds(flashWalk->flashImage);
-    const double leastAllPagesProgram = jobStartSeconds() + leastEraseSeconds(0, 4) +
+    const double leastAllPagesProgram = jobStartSeconds() + pageRegisterKeptSeconds() + leastEraseSeconds(0, 4) +
                                         leastProgrammingSeconds(*allPagesWalk) +
                                         leastVerifySeconds(allPagesWalk->flashImage);
 
@@ -652,7 +652,8 @@ int main()
                 ProgrammingImage.start, ProgrammingImage.start + ProgrammingImage.bytes - 1, FlashImageBytes.bytes,
                 FlashImageBytes.start, FlashImageBytes.start + FlashImageBytes.bytes - 1);
     bool met = true;
-    met &= efficiency("harnox program (48 KiB, no erase, no verify)", leastProgram, cliProgram);
+    met &= efficiency("harnox program (48 KiB, no erase, no verify)", leastProgram + pageRegisterKeptSeconds(),
+                      cliProgram);
     met &= efficiency("window Program (48 KiB)", leastProgram, window.programSeconds);
     met &= efficiency("harnox program (46 KiB: erase, program, verify)", leastWholeProgram(0), cliWholeProgram);
     met &= efficiency("window Delete Program and program new (46 KiB)", leastEraseAndProgram,

@@ -8,9 +8,12 @@ struct ErrorMeaning {
     const char* meaning;
 };
 
-// The codes whose cause the user can mend; the others stand as numbers.
+// The codes the monitor gives a cause for; the others stand as numbers.
 constexpr ErrorMeaning meanings[] = {
+    {0xE1, "the monitor does not know the command"},
     {0xE2, "the target is running: halt it first"},
+    {0xE3, "a byte did not program: is the page erased? (drop --no-erase)"},
+    {0xE4, "the monitor refuses this write: flash is written by `program` or a block write into PP:AAAA"},
 };
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // The board's error codes in the command line's messages: "error E5", and
-// for a code that tells the user what to do, that too.
+// for a code whose cause the monitor tells, that cause in words.
 
 #include <cstdint>
 #include <string>

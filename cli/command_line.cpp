@@ -13,12 +13,14 @@
 #include "cli/disassemble_file.h"
 #include "cli/exit_status.h"
 #include "cli/flash_jobs.h"
+#include "cli/help_formatter.h"
 #include "cli/hex_argument.h"
 #include "cli/stepping_jobs.h"
 #include "cli/target_jobs.h"
 #include "cli/toolkit_options.h"
 #include "cli/watch_argument.h"
 #include "resources/version.h"
+#include "symbols/elf_error.h"
 #include "symbols/source_files.h"
 #include "symbols/symbol_table.h"
 #include "link/serial_link.h"
@@ -115,10 +117,12 @@ const CLI::Validator timeoutSeconds(
     "SECONDS");
 
 // Each command's --help ends with the options every command takes, which
-// belong to harnox itself; a command that needs no target takes --symbols alone.
+// belong to harnox itself; a command that needs no target takes --symbols
+// alone, and those that show watched values take --watch too.
 void listCommonOptions(CLI::App& app, const CLI::App* withoutTarget)
 {
     const char* const common[] = {"--port", "--simulate", "--timeout", "--quiet", "--symbols"};
+    const HelpFormatter formatter;
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
         std::vector<const CLI::Option*> options;
         for (const char* name : common) {
@@ -126,7 +130,11 @@ void listCommonOptions(CLI::App& app, const CLI::App* withoutTarget)
         }
         const char* heading = command == withoutTarget ? "Options it also takes" : "Options every command takes";
         // The group begins with a blank line, which the footer has already.
-        command->footer(CLI::Formatter().make_group(heading, false, options).substr(1));
+        std::string footer = formatter.make_group(heading, false, options).substr(1);
+        if (takesWatches(command->get_name())) {
+            footer += formatter.make_group("Options it also takes", false, {app.get_option("--watch")});
+        }
+        command->footer(footer);
     }
 }
 
@@ -246,6 +254,7 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
                  "or a file or port that cannot be used, 128 plus the signal when one ended the\n"
                  "job (130 for Ctrl-C, 143 for SIGTERM). Addresses and values are hexadecimal,\n"
                  "with or without \"0x\"."};
+    app.formatter(std::make_shared<HelpFormatter>());
     app.allow_extras(); // the window toolkit's own options
     // Options start with "-" everywhere: "/x" is a path, also on Windows.
     app.allow_windows_style_options(false);
@@ -296,8 +305,10 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     CLI::App* read = app.add_subcommand(
         "read", "Read the flash pages (F800-FFFF left out) into a file, replacing it when the whole read succeeded");
     read->add_option("FILE", a.file, "The file to write")->required();
-    read->add_option("--page", a.pages, "A page to read, 3C to 3F; may be given more than once (default all four)")
-        ->allow_extra_args(false);
+    read->add_option("--page", a.pages,
+                     "A page to read, 3C to 3F; may be given more than once, or as a list: 3C,3E (default all four)")
+        ->allow_extra_args(false)
+        ->delimiter(',');
     read->add_option("--format", a.format, "srec: banked S2 records, erased runs left out (default); binary: 16 KiB "
                                            "a page in page order")
         ->check(CLI::IsMember({"srec", "binary"}));
@@ -387,11 +398,22 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         window.simulate = a.job.simulate;
         window.symbols = a.symbols;
         window.programFile = a.programFile;
+        if (a.job.simulate && !a.programFile.empty() && !looksLikeElfFile(a.programFile.c_str())) {
+            window.boardImage = a.programFile;
+        }
         if (!parseWindowWatches(a.watches, a.symbols, window.watches)) return ExitUsage;
         return OpenTheWindow;
     }
     if (!app.remaining().empty()) {
         const std::string extra = app.remaining()[0];
+        // The command's own options are read after it only.
+        const CLI::Option* own = extra[0] == '-' ? commands[0]->get_option_no_throw(extra.substr(0, extra.find('=')))
+                                                 : nullptr;
+        if (own != nullptr) {
+            std::fprintf(stderr, "harnox: put %s after the command: harnox %s ... %s\n", extra.c_str(),
+                         commands[0]->get_name().c_str(), extra.c_str());
+            return ExitUsage;
+        }
         std::fprintf(stderr, "harnox %s: %s \"%s\"\n", commands[0]->get_name().c_str(),
                      extra[0] == '-' ? "unknown option" : "unexpected argument", extra.c_str());
         return ExitUsage;
@@ -416,6 +438,22 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         }
         for (const std::string& text : unreadSourceTexts(symbols)) std::fprintf(stderr, "harnox: %s\n", text.c_str());
         a.job.symbols = &symbols;
+    } else if (commands[0] == disasm && looksLikeElfFile(a.file.c_str())) {
+        // An ELF file names its own addresses; a stripped one is listed without names.
+        ElfError error;
+        if (loadSymbolTable(a.file.c_str(), symbols, error)) {
+            for (const std::string& text : unreadSourceTexts(symbols)) std::fprintf(stderr, "harnox: %s\n", text.c_str());
+            a.job.symbols = &symbols;
+        }
+    }
+    if (commands[0] == disasm) {
+        for (const char* name : {"--port", "--simulate", "--timeout", "--quiet"}) {
+            if (app.get_option(name)->count() == 0) continue;
+            std::fprintf(stderr, "harnox disasm: %s is for the commands that talk to a board; disasm reads only its "
+                                 "file\n",
+                         name);
+            return ExitUsage;
+        }
     }
     return runJobCommand(*commands[0], a);
 }

@@ -14,6 +14,9 @@ struct WindowRequest {
     bool simulate = false;
     std::string symbols; // the program's ELF file; empty: none
     std::string programFile; // the file "Program" uses; empty: ETHERNET.s19
+    // With simulate, the S-record file the board starts with programmed (the
+    // program file, as harnox-sim takes S-records); empty: none.
+    std::string boardImage;
     std::vector<WatchedValue> watches; // --watch, for the watch strip
 };
 

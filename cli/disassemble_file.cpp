@@ -114,9 +114,10 @@ int disassembleFile(const char* path, const char* baseText, std::FILE* out, std:
     }
     if (looksLikeSRecordFile(path) || looksLikeElfFile(path)) return disassembleImage(path, symbols, out, err);
 
+    // A file's faults in the words of the S-record and ELF readers.
     const FileHandle file = openFileForReading(path);
     if (file == NoFile) {
-        std::fprintf(err, "harnox disasm: cannot open %s: %s\n", path, fileErrorText(errno));
+        std::fprintf(err, "harnox disasm: %s: the file cannot be opened: %s.\n", path, fileErrorText(errno));
         return 2;
     }
     Listing listing{out, base, symbols};
@@ -128,7 +129,7 @@ int disassembleFile(const char* path, const char* baseText, std::FILE* out, std:
     const int readError = errno;
     closeFile(file);
     if (n < 0) {
-        std::fprintf(err, "harnox disasm: cannot read %s: %s\n", path, fileErrorText(readError));
+        std::fprintf(err, "harnox disasm: %s: the file cannot be read: %s.\n", path, fileErrorText(readError));
         return 2;
     }
     listing.finish();

@@ -67,6 +67,7 @@ void sayHowFarFlashCame(Job& job)
 
 // After an error tail the rest of the tail comes in Idle; then the block the
 // board refused is read back, to name the byte that did not take its value.
+// A job told not to verify reads nothing back.
 void verifyRefusedBlock(Job& job, const std::string& path)
 {
     // The walk's cursor stands just past the block it sent last.
@@ -110,6 +111,9 @@ int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
 {
     const WaitEnd end = runCommand(job, command, UntilOutcome, what);
     if (end == WaitEnd::Failed) return ExitTargetFailed;
+    // A board that did not finish an erase in time is silent: nothing more
+    // goes to it, not even the page register put back.
+    if (job.outcome.kind == OutcomeKind::TimedOut) job.waitFailed = true;
     if (job.outcome.kind != OutcomeKind::Done) return failedSequence(job);
     return ExitSuccess;
 }
@@ -131,57 +135,74 @@ std::unique_ptr<FlashImage> loadImage(const std::string& path, bool parameterBlo
 }
 } // namespace
 
+namespace {
+// Programs the image the target holds, after the erase and before the
+// read-back that `choices` ask for.
+int programOnTarget(Job& job, const std::string& path, const ProgramChoices& choices)
+{
+    followFlashProgress(job);
+    const int status = runFlashSequence(job, choices.erase ? eraseAndProgramImage : programImage,
+                                        "the replies to the programming frames");
+    if (job.progress.label != nullptr) {
+        if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
+        finishProgress(job.progress);
+    }
+    sayHowFarFlashCame(job);
+    if (!choices.verify) return status;
+    if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
+        verifyRefusedBlock(job, path);
+    }
+    if (status != ExitSuccess) return status;
+    return readBackImage(job, job.target.flashImage, path, 0, ImageCellCount,
+                         progressStyleFor(stderr, job.options.quiet));
+}
+
+int eraseOnTarget(Job& job, EraseKind kind)
+{
+    followFlashProgress(job);
+    int status = ExitSuccess;
+    switch (kind) {
+    case EraseKind::ProgramPages:
+        status = runFlashSequence(job, deleteProgram, "the replies of the erase of pages 3C, 3E and 3F");
+        break;
+    case EraseKind::ParameterBlock:
+        status = runFlashSequence(job, deleteParameterBlock, "the replies of the erase of page 3D");
+        break;
+    case EraseKind::AllFlash: {
+        const char* what = "the erase of all flash";
+        status = replyAccepted(job, runCommand(job, deleteAllFlash, TailBytes, what), what) ? ExitSuccess
+                                                                                             : ExitTargetFailed;
+        break;
+    }
+    }
+    sayHowFarFlashCame(job);
+    return status;
+}
+} // namespace
+
+// The erase and the programming select the pages they work on; the page
+// register is put back as the job found it.
 int programJob(const JobOptions& options, const std::string& path, const ProgramChoices& choices)
 {
     const std::unique_ptr<FlashImage> checked = loadImage(path, choices.parameterBlock);
     if (checked == nullptr) return ExitUsage;
-    const bool verify = choices.verify;
     return withTarget(options, [&](Job& job) {
         job.target.flashImage = *checked;
         job.target.parameterBlock = choices.parameterBlock;
-        followFlashProgress(job);
-        const int status = runFlashSequence(job, choices.erase ? eraseAndProgramImage : programImage,
-                                            "the replies to the programming frames");
-        if (job.progress.label != nullptr) {
-            if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
-            finishProgress(job.progress);
+        const int status =
+            withPageRegisterKept(job, [&](Job& kept) { return programOnTarget(kept, path, choices); });
+        if (status == ExitSuccess) {
+            std::printf("%s: %ld bytes programmed%s\n", path.c_str(), presentCellsBelow(*checked, ImageCellCount),
+                        choices.verify ? " and verified" : "");
         }
-        sayHowFarFlashCame(job);
-        if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
-            verifyRefusedBlock(job, path);
-        }
-        if (status != ExitSuccess) return status;
-        const long bytes = presentCellsBelow(job.target.flashImage, ImageCellCount);
-        if (verify) {
-            const int verified = readBackImage(job, job.target.flashImage, path, 0, ImageCellCount,
-                                               progressStyleFor(stderr, options.quiet));
-            if (verified != ExitSuccess) return verified;
-        }
-        std::printf("%s: %ld bytes programmed%s\n", path.c_str(), bytes, verify ? " and verified" : "");
-        return ExitSuccess;
+        return status;
     });
 }
 
 int eraseJob(const JobOptions& options, EraseKind kind)
 {
     return withTarget(options, [&](Job& job) {
-        followFlashProgress(job);
-        int status = ExitSuccess;
-        switch (kind) {
-        case EraseKind::ProgramPages:
-            status = runFlashSequence(job, deleteProgram, "the replies of the erase of pages 3C, 3E and 3F");
-            break;
-        case EraseKind::ParameterBlock:
-            status = runFlashSequence(job, deleteParameterBlock, "the replies of the erase of page 3D");
-            break;
-        case EraseKind::AllFlash: {
-            const char* what = "the erase of all flash";
-            status = replyAccepted(job, runCommand(job, deleteAllFlash, TailBytes, what), what) ? ExitSuccess
-                                                                                                 : ExitTargetFailed;
-            break;
-        }
-        }
-        sayHowFarFlashCame(job);
+        const int status = withPageRegisterKept(job, [&](Job& kept) { return eraseOnTarget(kept, kind); });
         constexpr const char* erased[] = {"pages 3C, 3E and 3F erased", "parameter block (page 3D) erased",
                                           "all flash but the monitor erased"};
         if (status == ExitSuccess) std::printf("%s\n", erased[static_cast<int>(kind)]);

@@ -87,11 +87,20 @@ void formatProgressBar(char* text, int size, const char* label, long done, long 
 
     char rate[24] = "   -- kB/s";
     char left[32] = "--:-- left";
-    if (seconds >= RateSeconds && done > 0) {
+    // A bar that is complete shows the time taken, which a small job takes
+    // in less than the rate needs.
+    const bool complete = done >= total;
+    if ((seconds >= RateSeconds || (complete && seconds > 0)) && done > 0) {
         const double bytesPerSecond = static_cast<double>(done) / seconds;
         std::snprintf(rate, sizeof rate, "%5.1f kB/s", bytesPerSecond / 1000.0);
         const long remaining = static_cast<long>(static_cast<double>(total - done) / bytesPerSecond + 0.5);
         std::snprintf(left, sizeof left, "%ld:%02ld left", remaining / 60, remaining % 60);
+    }
+    if (complete && seconds < 60) {
+        std::snprintf(left, sizeof left, "in %.1f s", seconds);
+    } else if (complete) {
+        const long taken = static_cast<long>(seconds + 0.5);
+        std::snprintf(left, sizeof left, "in %ld:%02ld", taken / 60, taken % 60);
     }
     std::snprintf(text, static_cast<size_t>(size), "%s [%s] %6ld/%ld bytes  %s  %s", label, bar, done, total,
                   rate, left);

@@ -1,7 +1,8 @@
 #pragma once
 // Progress of programming, verifying and uploading on standard error: a bar
-// redrawn in place on a terminal (bytes done of all, rate, time left), a line
-// at each tenth otherwise, nothing with --quiet.
+// redrawn in place on a terminal (bytes done of all, rate, time left, and at
+// the end the time taken), a line at each tenth otherwise, nothing with
+// --quiet.
 
 #include <cstdio>
 
@@ -30,7 +31,8 @@ void updateProgress(ProgressMeter& meter, long done);
 void finishProgress(ProgressMeter& meter);
 
 // "programming [#########           ]  24576/49152 bytes  11.2 kB/s  0:02 left"
-// in `width` characters of bar.
+// in `width` characters of bar; complete, the time taken instead of the time
+// left: "... 12.3 kB/s  in 4.0 s".
 void formatProgressBar(char* text, int size, const char* label, long done, long total, double seconds,
                        int width);
 // "programming: 40% (19660 of 49152 bytes)"

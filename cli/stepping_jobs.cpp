@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/board_error.h"
 #include "cli/exit_status.h"
 #include "cli/target_jobs.h"
 #include "link/stepping.h"
@@ -75,7 +76,7 @@ int runSequence(Job& job, SteppingKind kind, uint16_t destination, const Watched
         return ExitTargetFailed;
     }
     if (outcome.kind == OutcomeKind::BoardError) {
-        failOnTarget(job, "the board answered the breakpoint's frames with error %02X", outcome.code);
+        failOnTarget(job, "the board answered the breakpoint's frames with %s", boardErrorText(outcome.code).c_str());
         return ExitTargetFailed;
     }
     if (stepping.noLine) {

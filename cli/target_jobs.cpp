@@ -10,6 +10,7 @@
 #include "cli/memory_reads.h"
 #include "link/debug_commands.h"
 #include "link/frames.h"
+#include "link/tail_rule.h"
 #include "link/target.h"
 #include "symbols/symbol_table.h"
 #include "views/code_listing.h"
@@ -28,7 +29,7 @@ constexpr int DumpRowBytes = 16;
 
 int statusOf(bool accepted) { return accepted ? ExitSuccess : ExitTargetFailed; }
 
-// The flags without change markers, for a register block read outside a stop.
+// The flags without change markers, for registers with none read before them.
 void putPlainFlagLetters(const TargetState& ts, char* slot)
 {
     const uint8_t ccr = ts.registers.bytes[CcrOffset];
@@ -45,7 +46,7 @@ void printPlace(const Job& job)
 
 } // namespace
 
-void printRegisters(const Job& job, bool afterStop)
+void printRegisters(const Job& job, bool compared)
 {
     const Target& target = job.target;
     const TargetState& ts = target.targetState;
@@ -60,7 +61,7 @@ void printRegisters(const Job& job, bool afterStop)
         putRegisterDigits(ts, line.index, digits);
         digits[line.index == CcrOffset ? 2 : 4] = '\0';
         char page[8] = "";
-        if (line.index == PcOffset && afterStop) {
+        if (line.index == PcOffset) {
             putPageDigits(ts, &page[1]);
             page[0] = '[';
             page[3] = ']';
@@ -69,21 +70,25 @@ void printRegisters(const Job& job, bool afterStop)
         char flags[16] = "";
         if (line.index == CcrOffset) {
             std::memset(flags, ' ', 15);
-            if (afterStop) {
+            if (compared) {
                 putFlagLetters(ts, flags);
             } else {
                 putPlainFlagLetters(ts, flags);
             }
         }
-        const bool marked = afterStop && registerChanged(ts, line.index);
+        const bool marked = compared && registerChanged(ts, line.index);
         std::printf("%s = 0x%s%s%s%s%s\n", line.name, page, digits, flags[0] != '\0' ? "   " : "", flags,
                     marked ? " *" : "");
     }
-    if (afterStop) std::printf("%s\n", target.pcDecoder.instructionText);
+    std::printf("%s\n", target.pcDecoder.instructionText);
     printPlace(job);
 }
 
 namespace {
+
+// The registers before a command were read in this job, so what it changed
+// can be marked.
+bool registersKnown(const Job& job) { return job.target.targetState.registersValid != 0; }
 
 // A command whose reply ends with a stop sequence: Single Step, Halt, Reset.
 bool stopAccepted(Job& job, WaitEnd end, const char* what)
@@ -98,9 +103,10 @@ int stopOrStateJob(Job& job, void (*command)(Target&), const char* name, const c
 {
     char awaited[32];
     std::snprintf(awaited, sizeof awaited, "the reply to %s", name);
+    const bool known = registersKnown(job);
     if (!replyAccepted(job, runCommand(job, command, TailBytes, awaited), name)) return ExitTargetFailed;
     if (stopSeen(job)) {
-        printRegisters(job, true);
+        printRegisters(job, known);
     } else {
         std::printf("%s\n", withoutStop);
     }
@@ -108,23 +114,28 @@ int stopOrStateJob(Job& job, void (*command)(Target&), const char* name, const c
 }
 } // namespace
 
+// The registers, the page register and the instruction at PC, read as a
+// stop report has them read.
 int registersJob(Job& job)
 {
-    const bool accepted = replyAccepted(job, runCommand(job, readRegisters, RegisterReplyBytes, "the register block"),
-                                        "Read Registers");
-    if (accepted) printRegisters(job, false);
+    const bool known = registersKnown(job);
+    const bool accepted =
+        replyAccepted(job, runCommand(job, startStopSequence, RegisterReplyBytes, "the register block"),
+                      "Read Registers");
+    if (accepted) printRegisters(job, known);
     return statusOf(accepted);
 }
 
 int stepJob(Job& job, uint32_t steps)
 {
     for (uint32_t i = 0; i < steps; ++i) {
+        const bool known = registersKnown(job);
         if (!stopAccepted(job, runCommand(job, singleStep, TailBytes, "the stop report of the single step"),
                           "the single step")) {
             return ExitTargetFailed;
         }
         if (i > 0) std::printf("\n");
-        printRegisters(job, true);
+        printRegisters(job, known);
     }
     return ExitSuccess;
 }
@@ -135,6 +146,7 @@ int haltJob(Job& job) { return stopOrStateJob(job, haltTarget, "Halt", "not runn
 
 int resetJob(Job& job)
 {
+    const bool known = registersKnown(job);
     const WaitEnd end = runCommand(job, resetTarget, ResetReplyBytes, "the board's report of the reset");
     // The first tail answers Reset itself; the wake-up's follows.
     if (end == WaitEnd::Complete && isErrorCode(job.firstBytes[0])) {
@@ -142,7 +154,7 @@ int resetJob(Job& job)
         return ExitTargetFailed;
     }
     const bool accepted = stopAccepted(job, end, "Reset");
-    if (accepted) printRegisters(job, true);
+    if (accepted) printRegisters(job, known);
     return statusOf(accepted);
 }
 
@@ -269,10 +281,15 @@ int writeJob(Job& job, const BankedAddress& at, uint8_t value)
 int bankJob(Job& job, uint8_t value) { return statusOf(selectPageRegister(job, value)); }
 
 namespace {
-// A register written, then the registers read and printed.
+// A register written, then the registers read and printed, what the write
+// changed marked: they are read before it too.
 int writeRegisterJob(Job& job, const char* what, const std::function<void(FlashTarget&)>& command)
 {
-    if (!replyAccepted(job, runCommand(job, command, TailBytes, what), what)) return ExitTargetFailed;
+    if (!replyAccepted(job, runCommand(job, readRegisters, RegisterReplyBytes, "the register block"),
+                       "Read Registers") ||
+        !replyAccepted(job, runCommand(job, command, TailBytes, what), what)) {
+        return ExitTargetFailed;
+    }
     return registersJob(job);
 }
 } // namespace

@@ -9,10 +9,14 @@
 #include "cli/banked_address.h"
 #include "cli/job.h"
 
-// The register view's lines, a changed register marked with "*" where the
-// window paints it green. The page and the instruction at PC belong to a stop.
-void printRegisters(const Job& job, bool afterStop);
+// The register view's lines, PC with its page ("PC  = 0x[3E]4093"), the
+// instruction at PC; with `compared` (the registers before were read), a
+// changed register marked with "*" where the window paints it green and the
+// flags with "^" and "!" as the window shows them.
+void printRegisters(const Job& job, bool compared);
 
+// Reads the registers as a stop sequence does, with the page register and
+// the instruction at PC, and prints them as a step does.
 int registersJob(Job& job);
 int stepJob(Job& job, uint32_t steps);
 int runJob(Job& job);

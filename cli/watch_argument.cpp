@@ -65,12 +65,17 @@ bool parseWatchArgument(const char* command, const std::string& text, const Symb
     return false;
 }
 
+bool takesWatches(const std::string& command)
+{
+    constexpr std::string_view watching[] = {"", "regs", "step", "next", "until", "halt", "reset"};
+    return std::find(std::begin(watching), std::end(watching), command) != std::end(watching);
+}
+
 bool parseWatchArguments(const std::string& command, const std::vector<std::string>& texts,
                          const SymbolTable* symbols, std::vector<WatchedValue>& values)
 {
     if (texts.empty()) return true;
-    constexpr std::string_view watching[] = {"", "regs", "step", "next", "until", "halt", "reset"};
-    if (std::find(std::begin(watching), std::end(watching), command) == std::end(watching)) {
+    if (!takesWatches(command)) {
         std::fprintf(stderr, "harnox %s: --watch is for regs, step, next, until, halt and reset\n", command.c_str());
         return false;
     }

@@ -13,6 +13,10 @@ struct SymbolTable;
 bool parseWatchArgument(const char* command, const std::string& text, const SymbolTable* symbols,
                         WatchedValue& value);
 
+// regs, step, next, until, halt and reset take --watch, and the window
+// (`command` empty).
+bool takesWatches(const std::string& command);
+
 // Every --watch of `command` (empty for the window); false after a usage
 // message, also when the command takes none (only regs, step, next, until,
 // halt and reset do).

@@ -10,12 +10,9 @@
 #include "link/frames.h"
 #include "link/reply_parser.h"
 
-namespace {
-// Loads programFileName into the spare image, which becomes the target's
-// only when the whole file is good: a rejected file leaves a job under way
-// and its image alone. False after the LoadFile outcome, with the fault kept
-// for its words.
-bool loadIntoSpareImage(FlashTarget& target)
+// The spare image becomes the target's only when the whole file is good: a
+// rejected file leaves a job under way and its image alone.
+bool loadProgramFileImage(FlashTarget& target)
 {
     ProgramFileError& error = target.programFileError;
     if (!target.spareImage) target.spareImage = std::make_unique<FlashImage>();
@@ -30,14 +27,13 @@ bool loadIntoSpareImage(FlashTarget& target)
     reportOutcome(target, outcome);
     return false;
 }
-} // namespace
 
 // The reply to EraseAllFrame is read by whatever state is current.
 void deleteAllFlash(FlashTarget& target) { sendFrame(target, EraseAllFrame); }
 
 void programFlash(FlashTarget& target)
 {
-    if (loadIntoSpareImage(target)) programImage(target);
+    if (loadProgramFileImage(target)) programImage(target);
 }
 
 void programImage(FlashTarget& target)
@@ -52,7 +48,7 @@ void deleteProgram(FlashTarget& target) { startProgramErase(target); }
 
 void deleteProgramAndProgramNew(FlashTarget& target)
 {
-    if (loadIntoSpareImage(target)) eraseAndProgramImage(target);
+    if (loadProgramFileImage(target)) eraseAndProgramImage(target);
 }
 
 void eraseAndProgramImage(FlashTarget& target)

@@ -11,6 +11,11 @@ void deleteProgramAndProgramNew(FlashTarget& target);
 void deleteParameterBlock(FlashTarget& target);
 void uploadMonitor(FlashTarget& target);
 
+// Loads programFileName into the spare image, which then becomes the
+// target's. False after the LoadFile outcome, with the fault kept for its
+// words.
+bool loadProgramFileImage(FlashTarget& target);
+
 // "Program" and "Delete Program and program new" on the image the target
 // holds, for a front end that loaded the file itself.
 void programImage(FlashTarget& target);

@@ -31,6 +31,9 @@ struct FlashTarget : Target {
     // "Program File..."), for programFileName to point at.
     std::string chosenProgramFile;
     const char* uploadFileName = "Monitor.bin";
+    // The ELF file whose symbols the window names addresses by, for its
+    // title; empty without symbols.
+    std::string symbolsFileName;
     // Why the program file was last refused, for the LoadFile outcome's words.
     ProgramFileError programFileError;
     // Told of each step of the flash sequences; unset, nobody is.

@@ -1,6 +1,7 @@
 // harnox-window: the window, on the serial device given by --port (COM1
 // without it) or on the simulated board, with the symbols of --symbols and
-// the file of --program-file for "Program".
+// the file of --program-file for "Program"; the simulated board starts with
+// that file programmed.
 // `harnox` hands over to it when no command is given; given one, it runs the
 // job as `harnox` does. On Windows this is harnox.exe itself.
 #include <cstdio>
@@ -23,9 +24,12 @@ int runWindow(int argc, char** argv, const WindowRequest& request)
                            request.watches);
     }
 
+    // As a board programmed before it was switched on, so that Reset and the
+    // steps work at once.
+    const char* image[] = {"--image", request.boardImage.c_str(), nullptr};
     SimulatorProcess simulator;
     std::string error;
-    if (!startSimulator(simulator, nullptr, error)) {
+    if (!startSimulator(simulator, request.boardImage.empty() ? nullptr : image, error)) {
         std::fprintf(stderr, "harnox: cannot start the simulated board: %s\n", error.c_str());
         return ExitUsage;
     }

@@ -82,6 +82,7 @@ constexpr DialogTemplate dialogTable[] = {
     dialog(DialogUnknownSymbol, "UNKNOWN SYMBOL !!!!!!", 260, 135, messageControls),
     dialog(DialogSerialLine, "SERIAL LINE ERROR !!!!!!", 260, 135, messageControls),
     dialog(DialogSteppingStopped, "STEP STOPPED !!!!!!", 260, 135, messageControls),
+    dialog(DialogSymbolsMayNotMatch, "SYMBOLS MAY NOT MATCH !!!!!!", 260, 135, messageControls),
 };
 } // namespace
 

@@ -24,6 +24,8 @@ struct DialogControl {
 struct DialogTemplate {
     int id;
     const char* caption;
+    // From the main window's client area, as Win32 places it; Qt centres
+    // every dialog on the main window instead.
     int x;
     int y;
     int width;

@@ -10,10 +10,11 @@ constexpr MenuItem debugItems[] = {
     {"Single Step", CommandSingleStep},
     {"Set Breakpoint", CommandSetBreakpoint},
     {"Reset", CommandReset},
-    {"Step Over", CommandStepOver},
-    {"Run to...", CommandRunTo},
-    {"Step Line", CommandStepLine},
-    {"Step Over Line", CommandStepOverLine},
+    // Ours, after the menu's own items, which name no keys: with theirs.
+    {"Step Over\tF8", CommandStepOver},
+    {"Run to...\tF4", CommandRunTo},
+    {"Step Line\tF6", CommandStepLine},
+    {"Step Over Line\tF7", CommandStepOverLine},
 };
 constexpr MenuItem specialsItems[] = {
     {"Read Part ID", CommandReadPartId},

@@ -2,6 +2,8 @@
 // The main window's menu and its accelerator table, as data.
 
 struct MenuItem {
+    // After a tab, the name of the item's key, which the menu shows at its
+    // right ("Step Over\tF8"), as Win32 menus show it.
     const char* text;
     int commandId;
 };

@@ -62,6 +62,7 @@ constexpr int DialogSymbolsError = 141;
 constexpr int DialogUnknownSymbol = 142;
 constexpr int DialogSerialLine = 143;
 constexpr int DialogSteppingStopped = 144;
+constexpr int DialogSymbolsMayNotMatch = 145;
 // "Run to...": an address or symbol, as the BreakPoint dialog asks for one.
 constexpr int DialogRunTo = 150;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens Harnox on the simulated board in demo-run/ (where "Upload Monitor"
-# writes), with the demo's program file for "Program", ready for "Program",
-# "Reset" and F11, and the demo's symbols and source lines from its ELF file.
+# writes), the board starting with the demo's program file programmed, which
+# "Program" uses too, ready for "Reset" and F11, and the demo's symbols and
+# source lines from its ELF file.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -9,8 +9,8 @@ namespace {
 // In the order of ElfFault.
 constexpr const char* faultTexts[] = {
     "no fault",
-    "cannot be opened: %s",
-    "cannot be read: %s",
+    "the file cannot be opened: %s",
+    "the file cannot be read: %s",
     "larger than %lld MiB, more than any program for the 68HC12",
     "not an ELF file",
     "an ELF file for another machine (e_machine %u), not for the 68HC12",

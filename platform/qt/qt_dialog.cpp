@@ -80,10 +80,8 @@ QtDialog::QtDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedu
         }
     }
     setFixedSize(width, height);
-    if (owner != nullptr) {
-        move(owner->mapToGlobal(QPoint(horizontalPixels(dialogTemplate.x, baseUnits_),
-                                       verticalPixels(dialogTemplate.y, baseUnits_))));
-    }
+    // Centred on the main window, as a window manager would place it.
+    if (owner != nullptr) move(owner->window()->frameGeometry().center() - QPoint(width / 2, height / 2));
     for (int i = 0; i < dialogTemplate.controlCount; ++i) {
         const DialogControl& control = dialogTemplate.controls[i];
         QWidget* widget = makeControl(control);

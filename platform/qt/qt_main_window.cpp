@@ -63,7 +63,15 @@ void QtMainWindow::buildMenu()
         for (int i = 0; i < popup.itemCount; ++i) {
             const MenuItem& item = popup.items[i];
             const auto commandId = static_cast<uint32_t>(item.commandId);
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            const QString text = QString::fromUtf8(item.text);
+            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+            QAction* action = menu->addAction(text.left(tab));
+            if (tab >= 0) {
+                // Shown beside the item; active only while the menu has the
+                // focus, so that the key still reaches the window as a key.
+                action->setShortcut(QKeySequence(text.mid(tab + 1)));
+                action->setShortcutContext(Qt::WidgetShortcut);
+            }
             connect(action, &QAction::triggered, this,
                     [this, commandId] { hooks_.post({MessageKind::Command, commandId}); });
         }

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,7 +41,15 @@ void QtPlatform::growClientArea(int pixels)
 
 void QtPlatform::showMainWindow()
 {
-    if (window_) window_->show();
+    if (!window_) return;
+    // In the middle of its screen, so that its place is known to a notice
+    // that opens over it before the window system has told where it went;
+    // Qt's -geometry still places it where that says.
+    const QRect screen = window_->screen()->availableGeometry();
+    QRect frame = window_->frameGeometry();
+    frame.moveCenter(screen.center());
+    window_->move(std::max(frame.left(), screen.left()), std::max(frame.top(), screen.top()));
+    window_->show();
 }
 
 void QtPlatform::destroyMainWindow()

@@ -7,7 +7,6 @@
 #include "sim/board/srecord_image.h"
 #include "sim/host/board_port.h"
 #include "sim/host/console.h"
-#include "sim/host/image_file.h"
 #include "sim/host/options.h"
 #include "sim/host/serial_line.h"
 
@@ -84,11 +83,6 @@ int main(int argc, char** argv)
     static SerialLine line;
     powerOnBoard(board, options.oscillatorHz);
     if (options.imagePath != nullptr) {
-        const char* refusal = imageFileRefusal(options.imagePath);
-        if (refusal != nullptr) {
-            std::fprintf(stderr, "harnox-sim: %s: cannot open: %s\n", options.imagePath, refusal);
-            return 1;
-        }
         char message[512];
         if (!programSRecordImage(board.memory, options.imagePath, message, sizeof message)) {
             std::fprintf(stderr, "harnox-sim: %s\n", message);

@@ -1,9 +1,14 @@
 // The window with the small program's symbols, against a scripted monitor:
-// the BreakPoint dialog by name, the listing and the instruction line, and a
-// symbols file refused at start.
+// the BreakPoint dialog by name, the listing and the instruction line, a
+// symbols file refused at start, and the symbols that "Program File..." of
+// another program brings or keeps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/entry.h"
+#include "app/job_title.h"
 #include "resources/resource_ids.h"
 #include "symbols/elf_image.h"
 #include "tests/support/cpu12_program.h"
@@ -19,8 +24,8 @@ protected:
         LinkFixture::SetUp();
         ASSERT_TRUE(program_.built()) << program_.log();
         ElfError error;
-        ASSERT_TRUE(loadSymbolTable(program_.elf().string().c_str(), table_, error));
-        symbols_ = &table_;
+        symbols_.table = std::make_unique<SymbolTable>();
+        ASSERT_TRUE(loadSymbolTable(program_.elf().string().c_str(), *symbols_.table, error));
     }
 
     std::string setBreakpoint(const std::string& entry)
@@ -41,7 +46,6 @@ protected:
     }
 
     Cpu12Program program_;
-    SymbolTable table_;
 };
 
 TEST_F(SymbolicWindow, ABreakpointByNameSendsTheFramesOfItsAddress)
@@ -100,7 +104,7 @@ TEST_F(SymbolicWindow, AnUnknownNameGetsANoticeAndArmsNothing)
     EXPECT_EQ(sent(), "A4 00 26 40 06");
 
     // Without symbols an entry is read as a number, whatever it holds.
-    symbols_ = nullptr;
+    symbols_.table.reset();
     EXPECT_EQ(setBreakpoint("12G4"), "A4 00 26 00 12");
     EXPECT_EQ(setBreakpoint("loop"), "A4 00 26 00 00");
 }
@@ -137,6 +141,104 @@ TEST_F(SymbolicWindow, TheInstructionLineAndTheListingNameWhatTheyShow)
     EXPECT_EQ(paintedAt(200), view);
 }
 
+// Another program, whose labels stand where the small program has others.
+const char* const OtherProgramSource = R"(        .globl  start
+        .sect   .text
+start:
+        lds     #0x3F80
+spin:
+        bra     spin
+)";
+
+class ProgramFileSymbols : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        ASSERT_TRUE(small_.built()) << small_.log();
+        ASSERT_TRUE(other_.built()) << other_.log();
+        std::filesystem::copy_file(other_.elf(), otherElf_);
+        std::ofstream(records_) << "S1051000861252\r\nS9030000FC\r\n";
+        // As the window starts with --symbols.
+        readWindowSymbols(target_, symbols_, small_.elf().string().c_str());
+        ASSERT_NE(symbols_.table, nullptr);
+    }
+
+    // "Program File..." with `path`, every frame of its erase and programming
+    // answered as done; the notices it showed.
+    std::vector<int> programFile(const std::filesystem::path& path)
+    {
+        platform_.dialogs.clear();
+        platform_.answerNextFileDialog(path.string());
+        command(CommandProgramFile);
+        while (!sent().empty()) reply(Done);
+        std::vector<int> notices;
+        for (const DialogRecord& dialog : platform_.dialogs) notices.push_back(dialog.id);
+        return notices;
+    }
+
+    std::string title()
+    {
+        showJobInTitle(target_);
+        return platform_.title;
+    }
+
+    // The breakpoint's frame for `entry`; none for a name the symbols lack.
+    std::string breakpointFrame(const std::string& entry)
+    {
+        platform_.answerNextDialog({{{ControlAddressEdit, entry}}, DialogOk});
+        command(CommandSetBreakpoint);
+        const std::string frame = sent();
+        for (int tail = 0; tail < 2 && !frame.empty(); ++tail) {
+            reply(Done);
+            sent();
+        }
+        return frame;
+    }
+
+    Cpu12Program small_;
+    Cpu12Program other_{{{"other.s", OtherProgramSource}}};
+    const std::filesystem::path otherElf_ = other_.folder() / "other.elf";
+    const std::filesystem::path records_ = other_.folder() / "blink.s19";
+};
+
+TEST_F(ProgramFileSymbols, AnElfFileBringsItsSymbolsAndAnSRecordFileKeepsThemWithOneNotice)
+{
+    EXPECT_EQ(title(), "Harnox - symbols of program.elf");
+    EXPECT_EQ(breakpointFrame("square"), "A4 00 26 40 10");
+
+    EXPECT_EQ(programFile(otherElf_), std::vector<int>{DialogDownloadDone});
+    EXPECT_EQ(title(), "Harnox - symbols of other.elf");
+    EXPECT_EQ(breakpointFrame("spin"), "A4 00 26 40 03");
+    EXPECT_EQ(breakpointFrame("square"), "");
+    // PC is named by the new program's label and line.
+    key(VirtualKeyF11);
+    for (const char* reply : {"E0 04 3E", "3F 80 40 03 00 00 00 00 00 00 D0 E0 00 3E", "3E E0 00 3E", "20 E0 00 3E",
+                              "FE E0 00 3E"}) {
+        this->reply(reply);
+    }
+    std::vector<std::string> view;
+    for (const PaintedText& text : platform_.paintings.back()) {
+        if (text.x == 200) view.push_back(text.text);
+    }
+    ASSERT_EQ(view.size(), 8u);
+    EXPECT_EQ(view[7], "spin  other.s:6  bra     spin");
+
+    // An S-record file holds no symbols: those in use stay, said once.
+    EXPECT_EQ(programFile(records_), (std::vector<int>{DialogSymbolsMayNotMatch, DialogDownloadDone}));
+    EXPECT_EQ(platform_.dialogs[0].shown[ControlNoticeText],
+              "blink.s19 holds no symbols: the window goes on naming addresses by those of other.elf, which may no "
+              "longer match the program. Program its ELF file to take its own.");
+    EXPECT_EQ(title(), "Harnox - symbols of other.elf");
+    EXPECT_EQ(breakpointFrame("spin"), "A4 00 26 40 03");
+    EXPECT_EQ(programFile(records_), std::vector<int>{DialogDownloadDone});
+
+    // New symbols are told again.
+    EXPECT_EQ(programFile(small_.elf()), std::vector<int>{DialogDownloadDone});
+    EXPECT_EQ(programFile(records_), (std::vector<int>{DialogSymbolsMayNotMatch, DialogDownloadDone}));
+    EXPECT_EQ(title(), "Harnox - symbols of program.elf");
+}
+
 TEST(SymbolsAtStart, ARefusedFileGetsItsNoticeAndTheWindowGoesOnWithout)
 {
     ScriptedPlatform platform;
@@ -146,7 +248,7 @@ TEST(SymbolsAtStart, ARefusedFileGetsItsNoticeAndTheWindowGoesOnWithout)
     ASSERT_EQ(platform.dialogs.size(), 1u);
     EXPECT_EQ(platform.dialogs[0].id, DialogSymbolsError);
     EXPECT_EQ(platform.dialogs[0].shown[ControlNoticeText],
-              "/tmp/harnox-no-such.elf: cannot be opened: No such file or directory.");
+              "/tmp/harnox-no-such.elf: the file cannot be opened: No such file or directory.");
     // The window went on: the wake-up byte, then Beenden.
     EXPECT_EQ(hexString(peer.receiveAll()), "0D");
     EXPECT_TRUE(platform.windowDestroyed);

@@ -1,13 +1,17 @@
-// The numbers of the command line and the texts of the progress meter.
+// The numbers of the command line, what it asks of the window, and the texts
+// of the progress meter.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/hex_argument.h"
 #include "cli/progress_meter.h"
 #include "cli/toolkit_options.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 TEST(HexArgument, AddressesAndValues)
@@ -30,6 +34,37 @@ TEST(HexArgument, AddressesAndValues)
         if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
         }
+    }
+}
+
+// The simulated board starts with the window's program file programmed,
+// when that is an S-record file, which harnox-sim takes.
+TEST(WindowRequest, TheSimulatedBoardStartsWithTheProgramFile)
+{
+    TempDir folder;
+    const std::string records = (folder.path() / "ETHERNET.s19").string();
+    const std::string elf = (folder.path() / "demo.elf").string();
+    std::ofstream(records) << "S9030000FC\r\n";
+    std::ofstream(elf) << "\x7F" "ELF";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string image;
+    } cases[] = {
+        {{"--simulate", "--program-file", records}, records},
+        {{"--program-file", records, "--simulate", "--symbols", elf}, records},
+        {{"--simulate", "--program-file", elf}, ""},
+        {{"--simulate"}, ""},
+        {{"--port", "/dev/ttyS1", "--program-file", records}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"harnox"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        WindowRequest window;
+        ASSERT_EQ(runCommandLine(static_cast<int>(words.size()), argv.data(), window), OpenTheWindow) << words[1];
+        EXPECT_EQ(window.boardImage, c.image) << words[1] << " " << words.back();
     }
 }
 
@@ -98,9 +133,12 @@ TEST(ProgressMeter, BarShowsBytesRateAndTimeLeft)
     EXPECT_EQ(bar(0, 49152, 0.0), "programming [          ]      0/49152 bytes     -- kB/s  --:-- left");
     EXPECT_EQ(bar(24576, 49152, 2.0), "programming [#####     ]  24576/49152 bytes   12.3 kB/s  0:02 left");
     EXPECT_EQ(bar(11520, 1152000, 1.0), "programming [          ]  11520/1152000 bytes   11.5 kB/s  1:39 left");
-    EXPECT_EQ(bar(49152, 49152, 4.0), "programming [##########]  49152/49152 bytes   12.3 kB/s  0:00 left");
+    // A complete bar tells the time it took, however short.
+    EXPECT_EQ(bar(49152, 49152, 4.0), "programming [##########]  49152/49152 bytes   12.3 kB/s  in 4.0 s");
+    EXPECT_EQ(bar(197, 197, 0.08), "programming [##########]    197/197 bytes    2.5 kB/s  in 0.1 s");
+    EXPECT_EQ(bar(1152000, 1152000, 100.0), "programming [##########] 1152000/1152000 bytes   11.5 kB/s  in 1:40");
     // An empty job is complete at once.
-    EXPECT_EQ(bar(0, 0, 0.0), "programming [##########]      0/0 bytes     -- kB/s  --:-- left");
+    EXPECT_EQ(bar(0, 0, 0.0), "programming [##########]      0/0 bytes     -- kB/s  in 0.0 s");
 }
 
 // What a meter writes into a file that is no terminal.

@@ -141,8 +141,9 @@ TEST(CommandLine, ProgrammingFailures)
         {{}, {"program", unmapped, "--no-erase"}, 1, "verifying failed: 1000 reads 00, " + unmapped + " has 5A"},
         {{"--fault", "error:B8=E5"}, {"program", demo}, 1,
          "the board answered the erase of page 3C with error E5; erasing stopped"},
-        // The wake-up's stop sequence takes some 30 bytes, the demo's four frames 12 more.
-        {{"--fault", "silence:40"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
+        // The wake-up's stop sequence and the page register's reads take some
+        // 35 bytes, the demo's four frames 12 more.
+        {{"--fault", "silence:44"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
          "no answer for 0.5 s while waiting for the replies to the programming frames (the reply to the block at "},
         {{}, {"program", bad}, 2, bad + ", line 2: "},
         {{}, {"program", folder + "/missing.s19"}, 2, folder + "/missing.s19"},
@@ -157,6 +158,18 @@ TEST(CommandLine, ProgrammingFailures)
     });
 }
 
+// Without --no-verify the block the board refused is read back to name the
+// byte; with it, the job says what the board refused and nothing more.
+TEST(CommandLine, AProgrammingErrorUnverifiedIsTheBoardsAnswerAlone)
+{
+    Board board({"--fault", "program:4005"});
+    const HarnoxRun run = board.run({"program", demo, "--no-erase", "--no-verify"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "harnox: " + board.port() + ": the board answered the block at 4000 with error E3 (a byte "
+                       "did not program: is the page erased? (drop --no-erase)); programming stopped\n");
+    EXPECT_EQ(run.out, "");
+}
+
 // A board that keeps sending bytes that never form the reply ends the job as
 // a silent one does, after the time-out and the reply's line time.
 TEST(CommandLine, ABabblingBoardEndsTheJob)
@@ -167,7 +180,7 @@ TEST(CommandLine, ABabblingBoardEndsTheJob)
         // The wake-up's stop sequence takes 33 bytes.
         {{"--fault", "babble:40"}, {"dump", "2000", "--timeout", "0.5"}, 1,
          "no complete reply within 0.54 s while waiting for the 100 bytes at 2000"},
-        {{"--fault", "babble:40"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
+        {{"--fault", "babble:44"}, {"program", demo, "--no-erase", "--timeout", "0.5"}, 1,
          "no complete reply within 0.54 s while waiting for the replies to the programming frames (the reply to the "
          "block at "},
     });
@@ -182,9 +195,9 @@ TEST(CommandLine, EraseEachWayAndAnEraseError)
         {{"--fault", "error:B8=E5"}, {"erase", "--parameter-block"}, 1,
          "the board answered the erase of page 3D with error E5"},
         {{"--fault", "error:B6"}, {"erase", "--all"}, 1, "the board answered the erase of all flash with error E9"},
-        // The board falls silent once it has taken the erase of page 3E: 37
-        // bytes of the wake-up and the page register's read, 7 of the erase.
-        {{"--fault", "silence:44"}, {"erase"}, 1, "the board did not finish the erase of page 3E in time"},
+        // The board falls silent once it has taken the erase of page 3E: 41
+        // bytes of the wake-up and the page register's two reads, 7 of the erase.
+        {{"--fault", "silence:48"}, {"erase"}, 1, "the board did not finish the erase of page 3E in time"},
     });
 }
 
@@ -332,9 +345,16 @@ TEST(CommandLine, DebugCommandsOnTheDemo)
     ASSERT_EQ(reset.status, 0) << reset.err;
     EXPECT_NE(reset.out.find("PC  = 0x[00]4093"), std::string::npos) << reset.out;
 
+    // regs shows what a stop shows: PC with its page, the instruction at PC;
+    // nothing read before it in its job, it marks nothing.
     const HarnoxRun regs = board.run({"regs"});
-    EXPECT_NE(regs.out.find("PC  = 0x4093\n"), std::string::npos) << regs.out;
-    EXPECT_NE(regs.out.find("CCR = 0xD0   S X h I n z v c\n"), std::string::npos) << regs.out;
+    EXPECT_EQ(regs.out, "SP  = 0x0000\n"
+                        "PC  = 0x[00]4093\n"
+                        "IY  = 0x0000\n"
+                        "IX  = 0x0000\n"
+                        " D  = 0x0000\n"
+                        "CCR = 0xD0   S X h I n z v c\n"
+                        "LDS #3F 80 [ CF 3F 80 ]\n");
 
     const HarnoxRun list = board.run({"list"});
     EXPECT_EQ(list.status, 0);
@@ -539,7 +559,7 @@ TEST(CommandLine, TheDemoByItsSymbols)
     EXPECT_EQ(run({"breakpoint", "next"}), "breakpoint at 40A4 <next>\n");
     EXPECT_EQ(run({"run"}), "running\n");
     const std::string stopped = run({"regs"});
-    EXPECT_NE(stopped.find("PC  = 0x40A4\n"), std::string::npos) << stopped;
+    EXPECT_NE(stopped.find("PC  = 0x[00]40A4\n"), std::string::npos) << stopped;
     EXPECT_NE(stopped.find("\nnext  demo.s:33  ldaa    1,x+                    ; A: the next square\n"),
               std::string::npos)
         << stopped;
@@ -558,13 +578,18 @@ TEST(CommandLine, TheDemoByItsSymbols)
     EXPECT_NE(list.find("RTS       40C2\n"), std::string::npos) << list;
     EXPECT_NE(list.find("\nadd_to_sum:\nPSHB       40BB\n"), std::string::npos) << list;
 
+    // What a write changed is marked.
     const std::string atPass = run({"set-pc", "pass"});
-    EXPECT_NE(atPass.find("PC  = 0x409C\n"), std::string::npos) << atPass;
-    EXPECT_NE(atPass.find("\npass  demo.s:29  ldx     #squares\n"), std::string::npos) << atPass;
-    EXPECT_NE(run({"set-pc", "next+5"}).find("PC  = 0x40A9\n"), std::string::npos);
-    EXPECT_NE(run({"set-pc"}).find("PC  = 0x4093\n"), std::string::npos);
-    EXPECT_NE(run({"set-ccr", "0F"}).find("CCR = 0x0F   s x h i N Z V C\n"), std::string::npos);
-    EXPECT_NE(run({"set-ccr"}).find("CCR = 0x00   s x h i n z v c\n"), std::string::npos);
+    EXPECT_NE(atPass.find("PC  = 0x[00]409C *\n"), std::string::npos) << atPass;
+    EXPECT_NE(atPass.find("\nLDX #4035 [ CE 40 35 ]\npass  demo.s:29  ldx     #squares\n"), std::string::npos)
+        << atPass;
+    EXPECT_NE(run({"set-pc", "next+5"}).find("PC  = 0x[00]40A9 *\n"), std::string::npos);
+    EXPECT_NE(run({"set-pc"}).find("PC  = 0x[00]4093 *\n"), std::string::npos);
+    EXPECT_NE(run({"set-pc"}).find("PC  = 0x[00]4093\n"), std::string::npos);
+    const std::string ccr = run({"set-ccr", "0F"});
+    EXPECT_NE(ccr.find("PC  = 0x[00]4093\n"), std::string::npos) << ccr;
+    EXPECT_NE(ccr.find("CCR = 0x0F   ! ! h ! ^ ^ ^ ^ *\n"), std::string::npos) << ccr;
+    EXPECT_NE(run({"set-ccr"}).find("CCR = 0x00   s x h i ! ! ! ! *\n"), std::string::npos);
 
     run({"write", "SUM", "0"});
     run({"write", "SUM+1", "2A"});
@@ -589,6 +614,16 @@ TEST(CommandLine, ASourceFileTooLargeIsLeftUnreadAndSaidOnce)
     std::filesystem::remove_all(folder);
 }
 
+// An ELF file names its own addresses: disasm takes its symbols unasked.
+TEST(CommandLine, DisasmOfAnElfFileUsesItsOwnSymbols)
+{
+    const std::string elf = buildPath("demo/demo.elf");
+    const HarnoxRun own = runHarnox({"disasm", elf});
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_NE(own.out.find("\nadd_to_sum:\n40BB  "), std::string::npos) << own.out;
+    EXPECT_EQ(own.out, runHarnox({"disasm", elf, "--symbols", elf}).out);
+}
+
 TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)
 {
     const std::string elf = buildPath("demo/demo.elf");
@@ -596,7 +631,8 @@ TEST(CommandLine, SymbolsFileRefusedAndNamesUnknown)
         Arguments command;
         std::string message;
     } cases[] = {
-        {{"regs", "--symbols", "/tmp/harnox-no-such.elf"}, "harnox: /tmp/harnox-no-such.elf: cannot be opened"},
+        {{"regs", "--symbols", "/tmp/harnox-no-such.elf"},
+         "harnox: /tmp/harnox-no-such.elf: the file cannot be opened: No such file or directory."},
         // A program of this machine, small in every build (the sanitized harnox is over 16 MiB).
         {{"regs", "--symbols", "/usr/bin/true"}, "an ELF file for another machine (e_machine 62)"},
         {{"regs", "--symbols", demo}, "ETHERNET.s19: not an ELF file."},

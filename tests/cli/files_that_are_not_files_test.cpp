@@ -1,7 +1,8 @@
 // A program file, a symbols file or a disasm file that is no regular file (a
 // FIFO without a writer, a folder, a device, a socket) is refused at once
-// with what it is, and an ELF file larger than any program is refused
-// unread; in the window, "Program" says the same in its notice. Each refusal
+// with what it is, in the same words as one that is not there; and an ELF
+// file larger than any program is refused unread; in the window, "Program"
+// says the same in its notice. Each refusal
 // runs in a child process that is killed when it has not answered within a
 // generous limit, so a reader that hangs fails the test instead of hanging it.
 #include <gtest/gtest.h>
@@ -106,7 +107,8 @@ protected:
         return sent().empty() ? lastNoticeText() : "sent a frame";
     }
 
-    // A FIFO, a folder, a device and a socket, with what the refusal calls them.
+    // A FIFO, a folder, a device and a socket, with what the refusal calls
+    // them; and a file that is not there, which every reader names alike.
     struct Thing {
         std::string path;
         const char* reason;
@@ -125,7 +127,8 @@ protected:
         return {{"fifo.s19", "not a regular file (a FIFO)"},
                 {"folder.s19", "not a regular file (a folder)"},
                 {"/dev/zero", "not a regular file (a device)"},
-                {"socket.s19", "not a regular file (a socket)"}};
+                {"socket.s19", "not a regular file (a socket)"},
+                {"missing.s19", "No such file or directory"}};
     }
 };
 
@@ -136,9 +139,10 @@ TEST_F(FilesThatAreNotFiles, AreRefusedAtOnceWithWhatTheyAre)
         const std::string reason = thing.reason;
         EXPECT_EQ(answerWithin([&] { return programFileText(path); }),
                   path + ": the file cannot be opened: " + reason + ".");
-        EXPECT_EQ(answerWithin([&] { return symbolsText(path); }), path + ": cannot be opened: " + reason + ".");
+        EXPECT_EQ(answerWithin([&] { return symbolsText(path); }),
+                  path + ": the file cannot be opened: " + reason + ".");
         EXPECT_EQ(answerWithin([&] { return disasmText(path); }),
-                  "status 2: harnox disasm: cannot open " + path + ": " + reason + "\n");
+                  "status 2: harnox disasm: " + path + ": the file cannot be opened: " + reason + ".\n");
         EXPECT_EQ(answerWithin([&] { return programNotice(path); }),
                   path + ": the file cannot be opened: " + reason + ".");
     }

@@ -1,8 +1,9 @@
 // Every flash page both ways on harnox-sim: a board backed up with `read`,
 // erased, restored with `program --parameter-block` and checked with
 // `verify`; a difference named in page 3D; page 3D refused without the flag;
-// a read that fails leaves the old file; a banked dump leaves the page
-// register alone. The fixture's banked S2 records are written by srec_cat.
+// a read that fails leaves the old file; a banked dump and every flash job
+// leave the page register alone. The fixture's banked S2 records are written
+// by srec_cat.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,6 +94,13 @@ TEST_F(FlashPagesOnSim, ABoardBackedUpErasedRestoredAndVerified)
         }
     }
     EXPECT_EQ(static_cast<uint8_t>(bytes[3 * PageBytes + MonitorOffset]), 0xFF) << "the monitor's region is left out";
+    // Pages named in one list, or one by one.
+    const HarnoxRun listed = run(board, {"read", "two.bin", "--format", "binary", "--page", "3E,3c"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "two.bin: 32768 bytes from pages 3C 3E\n");
+    EXPECT_EQ(fileText(folder_ + "/two.bin"), bytes.substr(0, PageBytes) + bytes.substr(2 * PageBytes, PageBytes));
+    EXPECT_EQ(run(board, {"read", "one-by-one.bin", "--format", "binary", "--page", "3C", "--page", "3E"}).out,
+              "one-by-one.bin: 32768 bytes from pages 3C 3E\n");
 
     ASSERT_EQ(run(board, {"erase", "--all"}).status, 0);
     EXPECT_EQ(run(board, {"verify", "backup.s19"}).status, 1);
@@ -150,5 +158,26 @@ TEST_F(FlashPagesOnSim, BankedDumpAndWriteLeaveThePageRegisterAsFound)
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_EQ(dump.out.substr(0, 14), "3D:8000  FF 5A");
     EXPECT_EQ(run(board, {"dump", "30", "1"}).out.substr(0, 8), "0030  3E");
+}
+
+// Each flash job selects the pages it works on and puts back the page it found.
+TEST_F(FlashPagesOnSim, EveryFlashJobLeavesThePageRegisterAsFound)
+{
+    SimProcess board;
+    const std::vector<std::vector<std::string>> jobs = {
+        {"program", "--parameter-block", "fixture.s19"},
+        {"program", "--parameter-block", "--no-erase", "--no-verify", "fixture.s19"},
+        {"verify", "fixture.s19"},
+        {"read", "backup.s19", "--page", "3D"},
+        {"erase"},
+        {"erase", "--parameter-block"},
+        {"erase", "--all"},
+    };
+    for (const std::vector<std::string>& job : jobs) {
+        ASSERT_EQ(run(board, {"bank", "3E"}).status, 0);
+        const HarnoxRun done = run(board, job);
+        EXPECT_EQ(done.status, 0) << job.back() << "\n" << done.err;
+        EXPECT_EQ(run(board, {"dump", "30", "1"}).out.substr(0, 8), "0030  3E") << job[0] << " " << job.back();
+    }
 }
 } // namespace

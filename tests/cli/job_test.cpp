@@ -63,20 +63,23 @@ protected:
     ScriptedMonitorJob m_;
 };
 
+// The registers are read as a stop has them read: the page register and the
+// instruction at PC too.
 TEST_F(JobRunner, WakesTheMonitorThenReadsTheRegisters)
 {
     ASSERT_EQ(m_.start("E0 00 3E"), ExitSuccess);
     EXPECT_EQ(m_.sent(), "0D A1 00 30");
-    m_.peer.send(hexBytes((std::string(Registers) + " E0 00 3E").c_str()));
+    m_.peer.send(hexBytes((std::string(Registers) + " E0 00 3E 3E E0 00 3E A7 E0 00 3E").c_str()));
     testing::internal::CaptureStdout();
     EXPECT_EQ(registersJob(m_.job), ExitSuccess);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "SP  = 0x3F80\n"
-                                                      "PC  = 0x4093\n"
+                                                      "PC  = 0x[3E]4093\n"
                                                       "IY  = 0x0011\n"
                                                       "IX  = 0x0022\n"
                                                       " D  = 0x1234\n"
-                                                      "CCR = 0xD0   S X h I n z v c\n");
-    EXPECT_EQ(m_.sent(), "A9");
+                                                      "CCR = 0xD0   S X h I n z v c\n"
+                                                      "NOP  [ A7 ]\n");
+    EXPECT_EQ(m_.sent(), "A9 A1 00 30 A1 40 93");
     EXPECT_EQ(m_.job.target.replyCount, 0);
 }
 
@@ -154,14 +157,18 @@ TEST_F(JobRunner, PartIdAndStepPrintWhatCame)
     EXPECT_EQ(partIdJob(m_.job), ExitSuccess);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "0104\n");
 
+    // The first stop of a job has nothing to compare with; the second marks
+    // what the step changed.
     const std::string stop = std::string("E0 04 3E ") + Registers + " E0 00 3E 3E E0 00 3E A7 E0 00 3E";
-    m_.peer.send(hexBytes(stop.c_str()));
+    const std::string next = "E0 04 3E 3F 80 40 94 00 11 00 22 12 34 D4 E0 00 3E 3E E0 00 3E A7 E0 00 3E";
+    m_.peer.send(hexBytes((stop + " " + next).c_str()));
     testing::internal::CaptureStdout();
-    EXPECT_EQ(stepJob(m_.job, 1), ExitSuccess);
+    EXPECT_EQ(stepJob(m_.job, 2), ExitSuccess);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("PC  = 0x[3E]4093 *\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("CCR = 0xD0   ^ ^ h ^ n z v c *\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("NOP  [ A7 ]\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("PC  = 0x[3E]4093\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("CCR = 0xD0   S X h I n z v c\nNOP  [ A7 ]\n\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("SP  = 0x3F80\nPC  = 0x[3E]4094 *\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("CCR = 0xD4   S X h I n ^ v c *\nNOP  [ A7 ]\n"), std::string::npos) << out;
 }
 
 TEST(ConsolePlatform, DialogsAreNeverRun)

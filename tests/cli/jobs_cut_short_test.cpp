@@ -267,10 +267,10 @@ TEST(LateReplies, ComeBeforeTheWakeUpsAnswerAndAreDropped)
         Bytes wakeUp;
         ASSERT_EQ(startAnswered(peer, job, replies, wakeUp), ExitSuccess) << replies;
         EXPECT_EQ(hexString(peer.receiveAll(30)), "A1 00 30") << replies;
-        peer.send(hexBytes("3F 80 40 93 00 11 00 22 12 34 D0 E0 00 3E"));
+        peer.send(hexBytes("3F 80 40 93 00 11 00 22 12 34 D0 E0 00 3E 3C E0 00 3E A7 E0 00 3E"));
         testing::internal::CaptureStdout();
         EXPECT_EQ(registersJob(job), ExitSuccess);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("SP  = 0x3F80\nPC  = 0x4093\n"), std::string::npos)
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("SP  = 0x3F80\nPC  = 0x[3C]4093\n"), std::string::npos)
             << replies;
         closeSerialLink(job.target.serialLink);
     }

@@ -46,12 +46,13 @@ same "harnox options" "$(listed "Options:" <<<"$help")" "$(offered _harnox harno
 for command in $commands; do
     matches=$(offered _harnox harnox "${command:0:${#command}-1}")
     grep -qx -- "$command" <<<"$matches" || fail "harnox ${command:0:${#command}-1}<TAB> does not offer $command"
-    # After the command: its own options and those that may follow any
-    # command (the program's, less --version, which stands alone, and
-    # --program-file, which is the window's).
-    own=$("$build/harnox" "$command" --help | listed "Options:")
-    common=$(listed "Options:" <<<"$help" | grep -vx -e --version -e --program-file)
-    same "harnox $command options" "$(sort -u <<<"$own"$'\n'"$common")" "$(offered _harnox harnox "$command" -)"
+    # After the command: every option its --help lists, its own and those of
+    # harnox it takes.
+    command_help=$("$build/harnox" "$command" --help)
+    taken=$(for group in "Options:" "Options every command takes:" "Options it also takes:"; do
+        listed "$group" <<<"$command_help"
+    done)
+    same "harnox $command options" "$(sort -u <<<"$taken")" "$(offered _harnox harnox "$command" -)"
 done
 
 # Values of options are not taken for the command.

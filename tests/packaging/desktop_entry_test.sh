@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# The desktop entry passes desktop-file-validate without a word, and the icon
-# it names is drawn at every size of the hicolor theme.
-#   desktop_entry_test.sh DESKTOP_FILE HICOLOR_DIR
+# The desktop entry, with the demo's folder filled in as the install does,
+# passes desktop-file-validate without a word, and the icon it names is drawn
+# at every size of the hicolor theme.
+#   desktop_entry_test.sh DESKTOP_TEMPLATE HICOLOR_DIR
 set -uo pipefail
-entry=$1
+template=$1
 icons=$2
 source "$(dirname "$0")/checks.sh"
+
+folder=$(mktemp -d /tmp/harnox-desktop-XXXXXX)
+trap 'rm -rf "$folder"' EXIT
+entry=$folder/harnox.desktop
+sed 's|@DEMO_DIR@|/usr/share/harnox/demo|g' "$template" >"$entry"
 
 report=$(desktop-file-validate "$entry" 2>&1)
 status=$?

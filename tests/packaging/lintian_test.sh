@@ -7,7 +7,8 @@ set -uo pipefail
 package=$1
 [ -f "$package" ] || { echo "FAIL: $package is missing"; exit 1; }
 # As root lintian says it had rather not be; that line is no finding.
-lintian --fail-on error,warning --display-info --show-overrides "$package" 2> >(grep -v "running with root privileges" >&2)
+# (With --show-overrides lintian would count an overridden error as one.)
+lintian --fail-on error,warning --display-info "$package" 2> >(grep -v "running with root privileges" >&2)
 status=$?
 if [ "$status" -ne 0 ]; then
     echo "FAIL: lintian exited $status"

@@ -36,7 +36,9 @@ usr/share/bash-completion/completions/harnox-sim
 usr/share/doc/harnox/README.md
 usr/share/doc/harnox/changelog.gz
 usr/share/doc/harnox/copyright
-usr/share/doc/harnox/examples/ETHERNET.s19
+usr/share/harnox/demo/ETHERNET.s19
+usr/share/harnox/demo/demo.elf
+usr/share/harnox/demo/demo.s
 usr/share/lintian/overrides/harnox
 usr/share/man/man1/harnox-sim.1.gz
 usr/share/man/man1/harnox.1.gz"
@@ -47,12 +49,21 @@ actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sor
 expected=$(LC_ALL=C sort <<<"$expected")
 [ "$actual" = "$expected" ] || fail "the files differ from the list: $(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' | xargs)"
 
+# An install under another prefix: its desktop entry names the demo there,
+# and it holds no lintian override, which only the package's /usr needs.
+staged=$root/staged
+DESTDIR=$staged cmake --install "$build" --prefix /usr/local >/dev/null || fail "cmake --install into $staged failed"
+[ -e "$staged/usr/local/share/lintian" ] && fail "an install under /usr/local holds $(find "$staged" -path '*lintian*' -type f)"
+grep -qx "Exec=harnox --simulate --program-file /usr/local/share/harnox/demo/ETHERNET.s19 --symbols /usr/local/share/harnox/demo/demo.elf" \
+    "$staged/usr/local/share/applications/harnox.desktop" || fail "the desktop entry under /usr/local names: $(grep Exec= "$staged/usr/local/share/applications/harnox.desktop")"
+rm -rf "$staged"
+
 # The programs from the unpacked folder.
 bin=$root/usr/bin
 out=$("$bin/harnox" --version 2>&1)
 [ "$out" = "harnox $version" ] || fail "harnox --version says \"$out\", the package is $version"
 
-demo=$root/usr/share/doc/harnox/examples/ETHERNET.s19
+demo=$root/usr/share/harnox/demo/ETHERNET.s19
 listing=$("$bin/harnox" disasm "$demo" 2>&1)
 status=$?
 [ "$status" -eq 0 ] || fail "harnox disasm exited $status: $listing"

@@ -22,12 +22,31 @@ TEST_F(QtWindowTest, MenuBarHoldsThePopupsAndItemsOfTheMenuResource)
         const QList<QAction*> items = popups[p]->menu()->actions();
         ASSERT_EQ(items.size(), popup.itemCount) << popup.text;
         for (int i = 0; i < popup.itemCount; ++i) {
-            EXPECT_EQ(items[i]->text().toStdString(), popup.items[i].text);
+            // A key's name after a tab is the item's shortcut, shown beside it.
+            const std::string text = popup.items[i].text;
+            const size_t tab = text.find('\t');
+            EXPECT_EQ(items[i]->text().toStdString(), text.substr(0, tab));
+            const std::string key = tab == std::string::npos ? "" : text.substr(tab + 1);
+            EXPECT_EQ(items[i]->shortcut().toString().toStdString(), key);
             items[i]->trigger();
             const Message command{MessageKind::Command, static_cast<uint32_t>(popup.items[i].commandId)};
             EXPECT_EQ(takeAll(), Messages{command}) << popup.items[i].text;
         }
     }
+}
+
+// The menu's own items name no keys; the steps after them show theirs.
+TEST_F(QtWindowTest, TheStepsAfterTheDebugMenusOwnItemsShowTheirKeys)
+{
+    std::vector<std::string> named;
+    for (QAction* popup : qt->mainWindow()->menuBar()->actions()) {
+        for (QAction* item : popup->menu()->actions()) {
+            if (!item->shortcut().isEmpty()) {
+                named.push_back(item->text().toStdString() + " " + item->shortcut().toString().toStdString());
+            }
+        }
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"Step Over F8", "Run to... F4", "Step Line F6", "Step Over Line F7"}));
 }
 
 TEST_F(QtWindowTest, KeysReachTheQueueWithTheirVirtualKeyCodes)
@@ -40,6 +59,9 @@ TEST_F(QtWindowTest, KeysReachTheQueueWithTheirVirtualKeyCodes)
     const Case cases[] = {
         {Qt::Key_F10, Qt::NoModifier, {{MessageKind::KeyDown, VirtualKeyF10}}},
         {Qt::Key_F11, Qt::NoModifier, {{MessageKind::KeyDown, VirtualKeyF11}}},
+        // The keys the menu names beside its steps are keys of the window.
+        {Qt::Key_F8, Qt::NoModifier, {{MessageKind::KeyDown, 0x77}}},
+        {Qt::Key_F4, Qt::NoModifier, {{MessageKind::KeyDown, 0x73}}},
         {Qt::Key_Q, Qt::NoModifier, {{MessageKind::KeyDown, 'Q'}}},
         {Qt::Key_7, Qt::NoModifier, {{MessageKind::KeyDown, '7'}}},
         {Qt::Key_Escape, Qt::NoModifier, {{MessageKind::KeyDown, 0x1B}}},

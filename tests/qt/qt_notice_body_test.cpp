@@ -1,6 +1,7 @@
 // Notices as a Linux window manager frames them: one of buttons alone also
-// shows its caption in its body, wide enough for it, and the port notice's
-// text fits its control whatever device it names.
+// shows its caption in its body, wide enough for it, the port notice's text
+// fits its control whatever device it names, and so do the Info dialog's
+// lines.
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,20 @@ TEST_F(QtNoticeBody, ACaptionWiderThanTheNoticeWidensItAndKeepsItsButtonCentred)
     EXPECT_GT(dialog.width(), plain.width());
     const auto offCentre = [](QtDialog& d) { return d.item(ControlOk)->geometry().center().x() - d.width() / 2; };
     EXPECT_NEAR(offCentre(dialog), offCentre(plain), 1);
+}
+
+TEST_F(QtNoticeBody, TheInfoDialogsLinesFitTheirControls)
+{
+    QtDialog dialog(*findDialogTemplate(DialogAbout), noticeDialogProc, nullptr, qt->clientWidget());
+    const QList<QLabel*> labels = labelsOf(dialog);
+    int lines = 0;
+    for (const QLabel* label : labels) {
+        if (label->text().isEmpty()) continue; // the icon
+        ++lines;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+        EXPECT_LE(label->fontMetrics().height(), label->height()) << label->text().toStdString();
+    }
+    EXPECT_EQ(lines, 2);
 }
 
 TEST_F(QtNoticeBody, ThePortNoticesTextFitsItsControl)

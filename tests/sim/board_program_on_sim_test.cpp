@@ -254,7 +254,7 @@ TEST(BoardProgramOnSim, HarnoxStopsAtABreakpointInTheRealTimeInterruptsHandlerAn
     EXPECT_EQ(harnox({"breakpoint", "tick"}), "breakpoint at " + tick + " <tick>\n");
     EXPECT_EQ(harnox({"run"}), "running\n");
     const std::string stopped = harnox({"regs"});
-    EXPECT_NE(stopped.find("PC  = 0x" + tick + "\n"), std::string::npos) << stopped;
+    EXPECT_NE(stopped.find("PC  = 0x[00]" + tick + "\n"), std::string::npos) << stopped;
     EXPECT_NE(stopped.find(" I "), std::string::npos) << "I set by the entry\n" << stopped;
 
     // Through the handler: the flag cleared, the count, RTI back to the idle loop.
@@ -262,10 +262,10 @@ TEST(BoardProgramOnSim, HarnoxStopsAtABreakpointInTheRealTimeInterruptsHandlerAn
     EXPECT_NE(steps.find("tick+5  board.s:8  ldx 0x2000"), std::string::npos) << steps;
     EXPECT_NE(steps.find("tick+C  board.s:11  rti"), std::string::npos) << steps;
     const std::string back = harnox({"regs"});
-    EXPECT_NE(back.find("PC  = 0x" + hex4(program.at("idle") + 1) + "\n"), std::string::npos) << back;
+    EXPECT_NE(back.find("PC  = 0x[00]" + hex4(program.at("idle") + 1) + "\n"), std::string::npos) << back;
     EXPECT_EQ(harnox({"dump", "2000", "2"}).substr(0, 11), "2000  00 01");
 
     // Run again: the next tick stops there once more.
     EXPECT_EQ(harnox({"run"}), "running\n");
-    EXPECT_NE(harnox({"regs"}).find("PC  = 0x" + tick + "\n"), std::string::npos);
+    EXPECT_NE(harnox({"regs"}).find("PC  = 0x[00]" + tick + "\n"), std::string::npos);
 }

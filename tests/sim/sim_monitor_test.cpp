@@ -328,7 +328,7 @@ TEST(SimMonitor, AnImageThatIsNoRegularFileIsRefusedAtOnce)
     for (const auto& image : images) {
         const SimRefusal refusal = runSimToRefusal({"--image", image.path});
         EXPECT_EQ(refusal.status, 1) << image.path;
-        EXPECT_EQ(refusal.errors, "harnox-sim: " + image.path + ": cannot open: " + image.reason + "\n");
+        EXPECT_EQ(refusal.errors, "harnox-sim: " + image.path + ": the file cannot be opened: " + image.reason + ".\n");
     }
 }
 

@@ -1,13 +1,17 @@
 // harnox-sim's --image reader: S2 and S3 records, banked and linear, land
 // in their pages; addresses in no page, files that mix the two conventions
 // and records cut short are refused with the line, every line read within
-// its own characters.
+// its own characters; each fault harnox's own reader knows is told in its
+// words.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "flash/flash_image.h"
+#include "flash/srecord_loader.h"
 #include "sim/board/board_memory.h"
 #include "sim/board/srecord_image.h"
 #include "tests/support/srecord_text.h"
@@ -62,21 +66,24 @@ TEST(SRecordImage, RefusalsNameTheirLine)
         std::string contents;
         const char* message; // behind the path
     } files[] = {
-        {srecordLine('2', 0x3CC000, {1}), ":1: an address in no flash page"},
-        {srecordLine('2', 0x3B8000, {1}), ":1: an address in no flash page"},
-        {srecordLine('2', 0x100000, {1}), ":1: an address in no flash page"},
-        {srecordLine('3', 0x013C8000, {1}), ":1: an address in no flash page"},
-        {srecordLine('2', 0x3CBFFF, {1, 2}), ":1: an address in no flash page"},
+        {srecordLine('2', 0x3CC000, {1}), ", line 1: the address 3CC000 is in no flash page (banked 3C8000-3FBFFF, "
+                                          "linear 0F0000-0FFFFF)."},
+        {srecordLine('2', 0x3B8000, {1}), ", line 1: the address 3B8000 is in no flash page (banked 3C8000-3FBFFF, "
+                                          "linear 0F0000-0FFFFF)."},
+        {srecordLine('3', 0x013C8000, {1}), ", line 1: the address 013C8000 is in no flash page (banked "
+                                            "3C8000-3FBFFF, linear 0F0000-0FFFFF)."},
+        {srecordLine('2', 0x3CBFFF, {1, 2}), ", line 1: the address 3CC000 is in no flash page (banked "
+                                             "3C8000-3FBFFF, linear 0F0000-0FFFFF)."},
         {srecordLine('2', 0x3C8000, {1}) + srecordLine('1', 0xC000, {1}) + srecordLine('2', 0xF0000, {1}),
-         ":3: banked and linear addresses mixed"},
-        {srecordLine('3', 0xF0000, {1}) + srecordLine('3', 0x3D8000, {1}), ":2: banked and linear addresses mixed"},
-        {"S4030000FC\r\n", ":1: only S1, S2 and S3 data records are supported"},
+         ", line 3: the record at 0F0000 is linear, but the records before it are banked."},
+        {srecordLine('3', 0xF0000, {1}) + srecordLine('3', 0x3D8000, {1}),
+         ", line 2: the record at 003D8000 is banked, but the records before it are linear."},
+        {srecordLine('1', 0xF800, {1}), ", line 1: the byte at F800 cannot be programmed."},
         // A record cut short: the record before would be read again from
         // the buffer's rest.
-        {"S1051000861252\nS", ":2: bad record length"},
-        {"S1051000861252\r\nS\r\n", ":2: bad record length"},
-        {"S", ":1: bad record length"},
-        {"S1", ":1: bad record length"},
+        {"S1051000861252\nS", ", line 2: the record's length does not match its count."},
+        {"S1051000861252\r\nS\r\n", ", line 2: the record's length does not match its count."},
+        {"S", ", line 1: the record's length does not match its count."},
     };
     TempDir folder;
     const std::string path = (folder.path() / "image.s19").string();
@@ -88,6 +95,44 @@ TEST(SRecordImage, RefusalsNameTheirLine)
         char message[512];
         EXPECT_FALSE(programSRecordImage(memory, path.c_str(), message, sizeof message)) << file.contents;
         EXPECT_EQ(std::string(message), path + file.message) << file.contents;
+    }
+}
+
+// A fault both readers know, in the words of harnox's: a file that is not
+// there or is no file, and records harnox refuses as harnox-sim does.
+TEST(SRecordImage, TheFaultsOfHarnoxsReaderInItsWords)
+{
+    TempDir folder;
+    std::filesystem::create_directory(folder.path() / "folder.s19");
+    const struct {
+        const char* name;
+        std::string contents; // none: the file is not written
+    } files[] = {
+        {"missing.s19", ""},
+        {"folder.s19", ""},
+        {"not-s.s19", "X1051000861252\r\n"},
+        {"digit.s19", "S1051000861G52\r\n"},
+        {"short.s19", "S1\r\n"},
+        {"length.s19", "S1061000861252\r\n"},
+        {"checksum.s19", "S1051000861253\r\n"},
+        {"s4.s19", "S4030000FC\r\n"},
+        {"nopage.s19", srecordLine('2', 0x100000, {1})},
+        {"mixed.s19", srecordLine('2', 0x3C8000, {1}) + srecordLine('2', 0xF0000, {1})},
+    };
+    static BoardMemory memory;
+    static Cpu12 cpu;
+    static FlashImage image;
+    for (const auto& file : files) {
+        const std::string path = (folder.path() / file.name).string();
+        if (!file.contents.empty()) std::ofstream(path, std::ios::binary) << file.contents;
+        SRecordError error{};
+        ASSERT_FALSE(loadSRecords(path.c_str(), image, error)) << file.name;
+        char harnoxSays[512];
+        describeSRecordError(path.c_str(), error, harnoxSays, sizeof harnoxSays);
+        powerOnBoardMemory(memory, cpu);
+        char simSays[512];
+        EXPECT_FALSE(programSRecordImage(memory, path.c_str(), simSays, sizeof simSays)) << file.name;
+        EXPECT_EQ(std::string(simSays), harnoxSays);
     }
 }
 } // namespace

@@ -37,7 +37,7 @@ void LinkFixture::SetUp()
     ASSERT_NE(target_.serialLink, InvalidSerialLink) << serialOpenError();
     target_.outcomeReceiver = [this](const Outcome& outcome) { showOutcome(target_, outcome); };
     platform_.createMainWindow("Harnox", "HARNOX",
-                               [this](const Message& message) { return mainWindowProc(target_, message, symbols_); });
+                               [this](const Message& message) { return mainWindowProc(target_, message, &symbols_); });
 }
 
 void LinkFixture::TearDown()
@@ -88,7 +88,7 @@ void LinkFixture::answerStopSequence(int pc, int sp, const std::vector<int>& cod
 
 void LinkFixture::command(int commandId)
 {
-    mainWindowProc(target_, {MessageKind::Command, static_cast<uint32_t>(commandId)}, symbols_);
+    mainWindowProc(target_, {MessageKind::Command, static_cast<uint32_t>(commandId)}, &symbols_);
 }
 
-void LinkFixture::key(uint32_t virtualKey) { mainWindowProc(target_, {MessageKind::KeyDown, virtualKey}, symbols_); }
+void LinkFixture::key(uint32_t virtualKey) { mainWindowProc(target_, {MessageKind::KeyDown, virtualKey}, &symbols_); }

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/window_symbols.h"
 #include "flash/flash_target.h"
-#include "symbols/symbol_table.h"
 
 #include "tests/support/line_peer.h"
 #include "tests/support/scripted_platform.h"
@@ -47,7 +47,7 @@ protected:
     void key(uint32_t virtualKey);
 
     // The program's symbols for the window procedure; none unless a test sets them.
-    const SymbolTable* symbols_ = nullptr;
+    WindowSymbols symbols_;
     ScriptedPlatform platform_;
     LinePeer peer_;
     FlashTarget target_;

@@ -39,9 +39,9 @@ TEST(ElfRefusal, EachFaultWithItsMessage)
         const char* said;
     } cases[] = {
         {"missing", [&] { return folder / "none.elf"; }, ElfFault::CannotOpen,
-         "none.elf: cannot be opened: No such file or directory."},
+         "none.elf: the file cannot be opened: No such file or directory."},
         {"a folder", [&] { return folder; }, ElfFault::CannotOpen,
-         ": cannot be opened: not a regular file (a folder)."},
+         ": the file cannot be opened: not a regular file (a folder)."},
         {"empty",
          [&] {
              std::ofstream(folder / "empty.elf");

@@ -197,11 +197,10 @@ TEST_F(DemoSession, ProgramResetStepAndRunToABreakpoint)
 // and the labels in the listing.
 TEST_F(DemoSession, TheDemoByItsSymbols)
 {
-    SymbolTable symbols;
     ElfError error;
     const std::string elf = std::string(HARNOX_SIM_BUILD_DIR) + "/demo/demo.elf";
-    ASSERT_TRUE(loadSymbolTable(elf.c_str(), symbols, error));
-    symbols_ = &symbols;
+    symbols_.table = std::make_unique<SymbolTable>();
+    ASSERT_TRUE(loadSymbolTable(elf.c_str(), *symbols_.table, error));
     std::filesystem::copy_file(elf, folder_ / "ETHERNET.s19", std::filesystem::copy_options::overwrite_existing);
 
     ASSERT_NO_FATAL_FAILURE(programAndReset());

@@ -18,7 +18,7 @@ void OffscreenWindow::SetUp()
     installPlatform(&offscreenPlatform());
     target_.outcomeReceiver = [this](const Outcome& outcome) { showOutcome(target_, outcome); };
     ASSERT_TRUE(offscreenPlatform().createMainWindow(
-        "Harnox", "HARNOX", [this](const Message& message) { return mainWindowProc(target_, message, symbols_); }));
+        "Harnox", "HARNOX", [this](const Message& message) { return mainWindowProc(target_, message, &symbols_); }));
     offscreenPlatform().showMainWindow();
 }
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/window_symbols.h"
 #include "flash/flash_target.h"
 #include "platform/qt/qt_platform.h"
-#include "symbols/symbol_table.h"
 
 // The one Qt platform of the test process, installed.
 QtPlatform& offscreenPlatform();
@@ -20,5 +20,5 @@ protected:
 
     FlashTarget target_;
     // The program's symbols for the window; none unless a test sets them.
-    const SymbolTable* symbols_ = nullptr;
+    WindowSymbols symbols_;
 };

@@ -33,8 +33,8 @@ protected:
     {
         OffscreenWindow::SetUp();
         ElfError error;
-        ASSERT_TRUE(loadSymbolTable(HARNOX_SIM_BUILD_DIR "/demo/demo.elf", table_, error));
-        symbols_ = &table_;
+        symbols_.table = std::make_unique<SymbolTable>();
+        ASSERT_TRUE(loadSymbolTable(HARNOX_SIM_BUILD_DIR "/demo/demo.elf", *symbols_.table, error));
         startBoard({"--image", demoImagePath()});
         watchValues(target_, {{"SUM", 0x2002, 0, 2}});
         // The Run to dialog gets the loop's top by name; a notice is read and closed.
@@ -74,7 +74,6 @@ protected:
 
     unsigned watchedSum() const { return target_.watches.bytes[0][0] << 8 | target_.watches.bytes[0][1]; }
 
-    SymbolTable table_;
     QTimer watcher_;
     QString runTo_ = "next";
     std::vector<std::string> notices_;

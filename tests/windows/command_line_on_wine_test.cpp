@@ -42,7 +42,8 @@ std::vector<HarnoxRun> runSession(const Session& session, bool onWine, const std
     if (onWine) pointComNineAt(board.devicePath());
     std::vector<HarnoxRun> runs;
     for (Arguments job : session.jobs) {
-        job.insert(job.end(), {"--port", onWine ? "COM9" : board.devicePath(), "--quiet"});
+        // disasm needs no board and takes none of its options.
+        if (job[0] != "disasm") job.insert(job.end(), {"--port", onWine ? "COM9" : board.devicePath(), "--quiet"});
         HarnoxRun run = onWine ? runOnWine(job, folder) : runHarnox(job, folder);
         const std::string port = onWine ? "COM9" : board.devicePath();
         run.out = withPortNamed(run.out, port);

@@ -80,7 +80,7 @@ out=$(wine cmd /c "harnox --version" | tr -d '\r')
 [ "$out" = "harnox $version" ] || fail "harnox by name in a new command prompt said: $out"
 out=$(cd "$prefix/drive_c/users" && wine 'C:\Program Files\Harnox\harnox.exe' regs --simulate | tr -d '\r')
 status=$?
-[ "$status" -eq 0 ] && grep -qE '^PC += 0x[0-9A-F]{4}$' <<<"$out" || fail "regs --simulate from the installed folder (exit $status): $out"
+[ "$status" -eq 0 ] && grep -qE '^PC += 0x\[[0-9A-F]{2}\][0-9A-F]{4}$' <<<"$out" || fail "regs --simulate from the installed folder (exit $status): $out"
 
 # A newer version as the next build makes it: a new product code and
 # package code, its version, and the upgrade row that finds the older ones.
