@@ -119,9 +119,10 @@ int stopOrStateJob(Job& job, void (*command)(Target&), const char* name, const c
 int registersJob(Job& job)
 {
     const bool known = registersKnown(job);
+    // Status 00: no stop was reported, the board is read as it stands.
+    const auto readAsStopped = [](FlashTarget& target) { startStopSequence(target, 0x00); };
     const bool accepted =
-        replyAccepted(job, runCommand(job, startStopSequence, RegisterReplyBytes, "the register block"),
-                      "Read Registers");
+        replyAccepted(job, runCommand(job, readAsStopped, RegisterReplyBytes, "the register block"), "Read Registers");
     if (accepted) printRegisters(job, known);
     return statusOf(accepted);
 }
