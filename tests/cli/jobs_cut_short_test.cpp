@@ -197,9 +197,10 @@ TEST(JobsCutShort, ASignalDuringARunToPutsTheUsersBreakpointBack)
         const HarnoxRun run = job.finish();
         EXPECT_EQ(run.status, exitStatusOfInterruption(SIGINT)) << run.err;
         const std::string board = "harnox: " + peer.devicePath() + ": ";
-        // The run's own answer may come before the halt, or be read after it.
+        // The run's own answer may come before the halt, be read after it, or
+        // be in part when the signal came.
         EXPECT_TRUE(std::regex_match(run.err, std::regex(board + "no answer for 2 s while waiting for the end of the "
-                                                                 "interrupted step \\([03] bytes came\\)\n" +
+                                                                 "interrupted step \\([0-3] bytes came\\)\n" +
                                                          board + "the breakpoint is left armed at 4016, where the "
                                                                  "step put it, not at yours \\(4009\\)\n"
                                                                  "harnox: interrupted\n")))
