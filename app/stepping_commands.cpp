@@ -127,6 +127,7 @@ const char* steppingEndText(const Target& target, char* text, int size)
 {
     const Stepping& stepping = target.stepping;
     if (steppingActive(target) || !stepping.endStands) return nullptr;
+    if (stepping.end == SteppingEnd::NoComparator) return NoComparatorText;
     if (stepping.end != SteppingEnd::Elsewhere && stepping.end != SteppingEnd::BoardReset) return nullptr;
     const auto length = static_cast<size_t>(size);
     const char* what = stepping.end == SteppingEnd::Elsewhere ? "stopped" : "the board reset itself (watchdog)";

@@ -38,6 +38,7 @@ enum class SteppingEnd : uint8_t {
     Halted,     // Halt, an interruption or its time limit stopped it before
     Elsewhere,  // the board stopped on its own before: a BGND, another breakpoint
     BoardReset, // the board reset itself (its watchdog: the stop status 0C)
+    NoComparator, // every comparator that stops at an address is the user's: one must be cleared
 };
 
 struct Outcome {

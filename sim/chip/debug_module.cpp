@@ -79,9 +79,9 @@ void resetDebugModule(Chip& chip, DebugModule& debug)
     debug.forcedMatch = false;
 }
 
-void taggedAddresses(const Chip& chip, uint32_t (&addresses)[ComparatorCount])
+void taggedAddresses(const Chip& chip, uint32_t (&addresses)[DebugComparatorCount])
 {
-    for (int index = 0; index < ComparatorCount; ++index) {
+    for (int index = 0; index < DebugComparatorCount; ++index) {
         const Comparator c = comparator(chip, index);
         addresses[index] = c.use == Use::Tagged ? c.address : NoTaggedAddress;
     }
@@ -90,7 +90,7 @@ void taggedAddresses(const Chip& chip, uint32_t (&addresses)[ComparatorCount])
 // A tag compares the whole address; the byte masks are for forced compares.
 bool tagMatches(const Chip& chip, uint16_t address, uint8_t page)
 {
-    for (int index = 0; index < ComparatorCount; ++index) {
+    for (int index = 0; index < DebugComparatorCount; ++index) {
         const Comparator c = comparator(chip, index);
         if (c.use == Use::Tagged && c.address == address && pageMatches(c, page)) return true;
     }
@@ -99,7 +99,7 @@ bool tagMatches(const Chip& chip, uint16_t address, uint8_t page)
 
 void watchAccess(const Chip& chip, DebugModule& debug, uint16_t address, uint8_t page, BusAccess access)
 {
-    for (int index = 0; index < ComparatorCount; ++index) {
+    for (int index = 0; index < DebugComparatorCount; ++index) {
         const Comparator c = comparator(chip, index);
         if (c.use != Use::Forced || !addressMatches(c, address) || !pageMatches(c, page)) continue;
         if (c.readWriteEnabled && c.read != (access == BusAccess::Read)) continue;
@@ -109,7 +109,7 @@ void watchAccess(const Chip& chip, DebugModule& debug, uint16_t address, uint8_t
 
 bool watchesBlock(const Chip& chip, int block)
 {
-    for (int index = 0; index < ComparatorCount; ++index) {
+    for (int index = 0; index < DebugComparatorCount; ++index) {
         const Comparator c = comparator(chip, index);
         if (c.use == Use::Forced && addressMatches(c, static_cast<uint16_t>(block << 8 | (c.address & 0xFF))))
             return true;

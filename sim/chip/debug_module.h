@@ -38,7 +38,7 @@ constexpr uint8_t PagselMask = 0xC0;
 constexpr uint8_t PagselProgramPage = 0x40;
 constexpr uint8_t ExtcmpMask = 0x3F;
 
-constexpr int ComparatorCount = 3;
+constexpr int DebugComparatorCount = 3;
 constexpr uint32_t NoTaggedAddress = 0x10000;
 
 enum class BusAccess : uint8_t { Read, Write };
@@ -51,7 +51,7 @@ struct DebugModule {
 void resetDebugModule(Chip& chip, DebugModule& debug);
 // The addresses of the tagged comparators (C, A, B), NoTaggedAddress for
 // one that tags nothing: where the CPU is to look at its PC.
-void taggedAddresses(const Chip& chip, uint32_t (&addresses)[ComparatorCount]);
+void taggedAddresses(const Chip& chip, uint32_t (&addresses)[DebugComparatorCount]);
 // Whether a tagged comparator matches the instruction at `address` with the
 // program page `page` in.
 bool tagMatches(const Chip& chip, uint16_t address, uint8_t page);

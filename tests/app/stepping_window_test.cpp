@@ -77,7 +77,7 @@ TEST_F(SteppingWindow, AResetDuringStepOverGetsANoticeAndTheTitle)
     reply("E0 0C 3E");
     answerStopSequence(0x4093, 0x0000, {0xCF, 0x3F, 0x80});
     ASSERT_TRUE(platform_.dialogs.empty());
-    expectFrames(breakpointRestore);
+    expectFrames(breakpointRestoreAfterReset);
     EXPECT_EQ(sent(), "");
     const std::string said = "the board reset itself (watchdog) at 4093 before reaching 4009";
     ASSERT_EQ(platform_.dialogs.size(), 1u);

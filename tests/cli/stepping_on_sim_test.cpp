@@ -202,6 +202,7 @@ TEST_F(SteppingOnSim, AWatchdogResetInTheMiddleOfTheStepFailsIt)
     } cases[] = {{"after_call", {"until", "after_loop"}}, {"after_call+3", {"next"}}};
     for (const auto& [from, command] : cases) {
         SCOPED_TRACE(command[0]);
+        ASSERT_EQ(run({"write", "28", "00"}).status, 0) << "the last case's breakpoint off";
         ASSERT_EQ(run({"until", from}).status, 0);
         ASSERT_EQ(run({"breakpoint", "after_outer"}).status, 0);
         ASSERT_EQ(run({"write", "3C", "01"}).status, 0);
