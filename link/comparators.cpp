@@ -147,3 +147,82 @@ void addDebugModuleWrites(Target& target, const DebugModuleImage& from, const De
             addScriptFrame(target, {WriteWord, 0x00, address, to[o], to[o + 1]});
     }
 }
+
+namespace {
+bool isBreakpointAt(const Comparator& comparator, uint16_t address, int page)
+{
+    return comparator.use == ComparatorUse::Breakpoint && comparator.address == address && comparator.page == page;
+}
+
+void moduleDone(Target& target, uint8_t errorCode)
+{
+    Outcome outcome{Transaction::DebugModule, errorCode == 0 ? OutcomeKind::Done : OutcomeKind::BoardError};
+    outcome.code = errorCode;
+    reportOutcome(target, outcome);
+}
+} // namespace
+
+ArmRefusal addBreakpoint(Comparators& comparators, uint16_t address, int page)
+{
+    for (const Comparator& comparator : comparators)
+        if (isBreakpointAt(comparator, address, page)) return ArmRefusal::None;
+    const int index = freeTaggedComparator(comparators);
+    if (index == NoComparator) {
+        if (comparators[ComparatorA].use == ComparatorUse::Watchpoint) return ArmRefusal::WatchpointArmed;
+        return ArmRefusal::NoneFree;
+    }
+    comparators[static_cast<size_t>(index)] = {ComparatorUse::Breakpoint, address, page, WatchedAccess::Write};
+    return ArmRefusal::None;
+}
+
+bool clearBreakpoint(Comparators& comparators, uint16_t address, int page)
+{
+    for (Comparator& comparator : comparators) {
+        if (!isBreakpointAt(comparator, address, page)) continue;
+        comparator.use = ComparatorUse::Free;
+        return true;
+    }
+    return false;
+}
+
+void clearBreakpoints(Comparators& comparators)
+{
+    for (Comparator& comparator : comparators)
+        if (comparator.use == ComparatorUse::Breakpoint) comparator.use = ComparatorUse::Free;
+}
+
+ArmRefusal setWatchpoint(Comparators& comparators, uint16_t address, int page, int size, WatchedAccess access)
+{
+    Comparator& c = comparators[ComparatorC];
+    Comparator& a = comparators[ComparatorA];
+    Comparator& b = comparators[ComparatorB];
+    if (tags(b.use) && tags(a.use)) return ArmRefusal::PairTaken;
+    Comparator& breakpoint = tags(a.use) ? a : b;
+    if (tags(breakpoint.use)) {
+        if (used(c)) return ArmRefusal::PairTaken;
+        c = breakpoint;
+    }
+    a = {ComparatorUse::Watchpoint, address, page, access};
+    b = {size == 2 ? ComparatorUse::Watchpoint : ComparatorUse::Free, static_cast<uint16_t>(address + 1), page, access};
+    return ArmRefusal::None;
+}
+
+void clearWatchpoint(Comparators& comparators)
+{
+    for (Comparator& comparator : comparators)
+        if (comparator.use == ComparatorUse::Watchpoint) comparator.use = ComparatorUse::Free;
+}
+
+void readDebugModule(Target& target, DebugModuleImage& into)
+{
+    clearScript(target);
+    addDebugModuleRead(target, into);
+    runScript(target, moduleDone, false);
+}
+
+void writeDebugModule(Target& target, const DebugModuleImage& from, const DebugModuleImage& to)
+{
+    clearScript(target);
+    addDebugModuleWrites(target, from, to);
+    runScript(target, moduleDone, false);
+}

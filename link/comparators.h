@@ -54,6 +54,32 @@ DebugModuleImage imageOf(const Comparators& comparators, const DebugModuleImage&
 // taken (three breakpoints, or one and a watchpoint).
 int freeTaggedComparator(const Comparators& comparators);
 
+// Why a change of the table was refused.
+enum class ArmRefusal : uint8_t {
+    None,
+    NoneFree,        // three breakpoints are armed
+    WatchpointArmed, // the pair watches: C alone takes a breakpoint
+    PairTaken,       // the pair holds two breakpoints, or one that C cannot take over
+};
+
+// A code breakpoint at `address` (in `page` alone, -1 for any) on C, then A,
+// then B; one already armed there is kept as it is.
+ArmRefusal addBreakpoint(Comparators& comparators, uint16_t address, int page);
+// Disarms the breakpoint there; false when none is.
+bool clearBreakpoint(Comparators& comparators, uint16_t address, int page);
+void clearBreakpoints(Comparators& comparators);
+// A watchpoint on A (and B for a word's second byte) over `size` bytes (1 or
+// 2) at `address` (in `page` alone, -1 for any); a breakpoint on the pair
+// moves to C when C is free.
+ArmRefusal setWatchpoint(Comparators& comparators, uint16_t address, int page, int size, WatchedAccess access);
+void clearWatchpoint(Comparators& comparators);
+
+// Reads 0020-002F into `into`, or writes the frames that take the board
+// from `from` to `to`; either ends with a Transaction::DebugModule outcome
+// (BoardError with the first error code). The images outlive the outcome.
+void readDebugModule(Target& target, DebugModuleImage& into);
+void writeDebugModule(Target& target, const DebugModuleImage& from, const DebugModuleImage& to);
+
 // Adds to the target's frame script: the read of 0020-002F into `into`;
 // the writes that take the board from `from` to `to` (the address and page
 // bytes, DBGC2 and DBGC3, then DBGC1).

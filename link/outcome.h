@@ -20,6 +20,8 @@ enum class Transaction : uint8_t {
     Upload,
     // a step over, run to or line step (link/stepping.h)
     Stepping,
+    // the debug module's comparators read or written (link/comparators.h)
+    DebugModule,
 };
 
 // A debug transaction ends with data to show; the rest are sequences of several.

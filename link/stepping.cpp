@@ -55,6 +55,7 @@ int32_t aimOf(const Stepping& stepping)
 {
     if (stepping.kind == SteppingKind::RunTo) return stepping.destination;
     switch (stepping.phase) {
+    case SteppingPhase::Checking:
     case SteppingPhase::SteppingIntoCall:
     case SteppingPhase::Arming:
     case SteppingPhase::Running:
@@ -123,7 +124,7 @@ void run(Target& target)
     }
 }
 
-void beginInstruction(Target& target);
+void beginInstruction(Target& target, bool afterStop);
 
 // One instruction, or one call with the breakpoint put back, is done.
 void instructionDone(Target& target, bool afterStop)
@@ -139,7 +140,7 @@ void instructionDone(Target& target, bool afterStop)
         finish(target, afterStop, OutcomeKind::Done);
         return;
     }
-    beginInstruction(target);
+    beginInstruction(target, afterStop);
 }
 
 void restored(Target& target, uint8_t errorCode)
@@ -213,29 +214,58 @@ void armAt(Target& target, uint16_t address)
     runScript(target, moduleRead, true);
 }
 
+// The user's comparators read before the sequence moves PC: with none free
+// for its breakpoint it ends where it stands. Then the step into the call,
+// the step off a run-to's destination, or the arming for the run.
+void comparatorsChecked(Target& target, uint8_t errorCode)
+{
+    Stepping& stepping = target.stepping;
+    if (errorCode != 0) {
+        finish(target, false, OutcomeKind::BoardError, errorCode);
+        return;
+    }
+    if (freeTaggedComparator(comparatorsOf(stepping.userModule)) == NoComparator) {
+        stepping.end = SteppingEnd::NoComparator;
+        finish(target, false, OutcomeKind::Done);
+        return;
+    }
+    if (stepping.kind != SteppingKind::RunTo) {
+        stepOnce(target, SteppingPhase::SteppingIntoCall);
+    } else if (pcOf(target) == stepping.destination) {
+        stepOnce(target, SteppingPhase::SteppingOff);
+    } else {
+        stepping.phase = SteppingPhase::Arming;
+        stepping.armedAt = stepping.destination;
+        moduleRead(target, 0);
+    }
+}
+
+void checkComparators(Target& target, bool afterStop)
+{
+    Stepping& stepping = target.stepping;
+    stepping.phase = SteppingPhase::Checking;
+    clearScript(target);
+    addDebugModuleRead(target, stepping.userModule);
+    runScript(target, comparatorsChecked, afterStop);
+}
+
 // At a stopped PC whose instruction the stop sequence decoded.
-void beginInstruction(Target& target)
+void beginInstruction(Target& target, bool afterStop)
 {
     Stepping& stepping = target.stepping;
     const uint16_t pc = pcOf(target);
-    if (stepping.kind == SteppingKind::RunTo) {
-        if (pc == stepping.destination) {
-            stepOnce(target, SteppingPhase::SteppingOff);
-        } else {
-            armAt(target, stepping.destination);
-        }
-        return;
-    }
     const Instruction& instruction = target.pcDecoder.instruction;
-    if (stepping.kind == SteppingKind::StepLine || !isCall(instruction)) {
+    if (stepping.kind != SteppingKind::RunTo && (stepping.kind == SteppingKind::StepLine || !isCall(instruction))) {
         stepOnce(target, SteppingPhase::SteppingOne);
         return;
     }
-    stepping.returnAddress = static_cast<uint16_t>(pc + instruction.length);
-    stepping.callerSp = spOf(target);
-    stepping.bankedCaller = inPageWindow(pc);
-    stepping.callerPage = target.targetState.currentPage;
-    stepOnce(target, SteppingPhase::SteppingIntoCall);
+    if (stepping.kind != SteppingKind::RunTo) {
+        stepping.returnAddress = static_cast<uint16_t>(pc + instruction.length);
+        stepping.callerSp = spOf(target);
+        stepping.bankedCaller = inPageWindow(pc);
+        stepping.callerPage = target.targetState.currentPage;
+    }
+    checkComparators(target, afterStop);
 }
 
 // Back at the instruction after the call, in the caller's frame and page:
@@ -295,7 +325,7 @@ void stopped(Target& target)
         if (stepping.haltRequested) {
             finish(target, true, OutcomeKind::Done);
         } else {
-            beginInstruction(target);
+            beginInstruction(target, true);
         }
         break;
     case SteppingPhase::SteppingOne:

@@ -38,6 +38,7 @@ struct CodeRange {
 enum class SteppingPhase : uint8_t {
     None,
     ReadingPlace,      // the registers and the instruction at PC
+    Checking,          // the user's comparators read: one must be free
     SteppingOne,       // one instruction that is no call
     SteppingIntoCall,  // the call itself
     SteppingOff,       // off the destination of a run-to, before arming

@@ -155,6 +155,51 @@ TEST_F(SteppingOnSim, NextLeavesTheUsersBreakpointArmed)
     EXPECT_EQ(lastRegister(run({"regs"}).out, "PC "), "4016");
 }
 
+// Three code breakpoints stop runs at each in turn; with all three armed a
+// step over a call says one must be cleared, with two it borrows the free
+// one and puts the module back; a write watchpoint stops after the store.
+// breakpoint --list reads the comparators back after each.
+TEST_F(SteppingOnSim, ThreeBreakpointsAndAWatchpointStopAndStepsKeepThem)
+{
+    const std::string three =
+        "breakpoint at 4009 <after_outer>\nbreakpoint at 4010 <after_call>\nbreakpoint at 4016 <after_loop>\n";
+    EXPECT_EQ(run({"breakpoint", "after_outer", "after_call", "after_loop"}).out, three);
+    const HarnoxRun refused = run({"next"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("every comparator is armed: clear a breakpoint or the watchpoint\n"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(run({"breakpoint", "--list"}).out, three);
+    for (const char* pc : {"4006", "4009", "4010", "4016"}) {
+        EXPECT_EQ(lastRegister(run({"regs"}).out, "PC "), pc);
+        if (std::string(pc) == "4016") break;
+        ASSERT_EQ(run({"run"}).status, 0);
+        EXPECT_EQ(run({"halt"}).out, "not running\n") << "stopped at a breakpoint";
+    }
+    const std::string two = "breakpoint at 4009 <after_outer>\nbreakpoint at 4016 <after_loop>\n";
+    EXPECT_EQ(run({"breakpoint", "--clear", "after_call"}).out, two);
+    ASSERT_EQ(run({"set-pc", "main"}).status, 0);
+    const HarnoxRun next = run({"next"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(lastRegister(next.out, "PC "), "4009");
+    EXPECT_EQ(run({"breakpoint", "--list"}).out, two);
+
+    const HarnoxRun both = run({"watchpoint", "RESULT"});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_NE(both.err.find("a watchpoint and more than one code breakpoint cannot be armed together (armed: "
+                            "breakpoint at 4009 <after_outer>, breakpoint at 4016 <after_loop>)"),
+              std::string::npos)
+        << both.err;
+    ASSERT_EQ(run({"breakpoint", "--clear", "after_loop"}).status, 0);
+    const std::string watched = "breakpoint at 4009 <after_outer>\nwatchpoint on 2010 <RESULT>, 2 bytes, writes\n";
+    EXPECT_EQ(run({"watchpoint", "RESULT"}).out, watched);
+    ASSERT_EQ(run({"run"}).status, 0);
+    EXPECT_EQ(run({"halt"}).out, "not running\n");
+    EXPECT_EQ(lastRegister(run({"regs"}).out, "PC "), "400C") << "after the store";
+    EXPECT_EQ(run({"breakpoint", "--list"}).out, watched);
+    EXPECT_EQ(run({"breakpoint", "4000", "4003"}).status, 1);
+    EXPECT_EQ(run({"watchpoint", "--clear"}).out, "breakpoint at 4009 <after_outer>\n");
+}
+
 TEST_F(SteppingOnSim, UntilStopsAtTheLabel)
 {
     for (const auto& [label, pc] : {std::pair{"inner", "4027"}, {"main+3", "4009"}, {"after_loop", "4016"}}) {

@@ -60,10 +60,16 @@ TEST_F(SteppingSequence, AResetOfTheBoardEndsTheSequenceWhereItStands)
     const Case cases[] = {
         {"a line step's single step", SteppingKind::StepLine, 0, Nop, [this] { ASSERT_EQ(sent(), "B2"); }, false,
          -1},
-        {"the step into a call", SteppingKind::StepOver, 0, Jsr401E, [this] { ASSERT_EQ(sent(), "B2"); }, false,
+        {"the step into a call", SteppingKind::StepOver, 0, Jsr401E,
+         [this] {
+             expectFrames(comparatorsCheck);
+             ASSERT_EQ(sent(), "B2");
+         },
+         false,
          0x4009},
         {"the run over a call", SteppingKind::StepOver, 0, Jsr401E,
          [&] {
+             expectFrames(comparatorsCheck);
              expectFrames({{"B2", "E0 04 3E"}});
              answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
              armAndRun("40 09");
@@ -93,6 +99,7 @@ TEST_F(SteppingSequence, AResetOfTheBoardEndsTheSequenceWhereItStands)
 TEST_F(SteppingSequence, ARunThatStopsElsewhereEndsTheSequenceThere)
 {
     const auto overTheCall = [this] {
+        expectFrames(comparatorsCheck);
         expectFrames({{"B2", "E0 04 3E"}});
         answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
         expectFrames(breakpointSaveAndArm("40 09"));

@@ -24,6 +24,9 @@ std::string hex(const std::vector<int>& bytes)
 
 // The debug module with comparator C armed at 4016 (DBGC1 E0, DBGC2 0C):
 // the sequence borrows A (B alongside at the same address).
+const Exchanges comparatorsCheck = {
+    {"A7 00 20 0F", std::string("E0 00 00 00 00 00 40 16 0C 00 00 00 00 00 00 00 ") + Done}};
+
 Exchanges breakpointSaveAndArm(const std::string& at)
 {
     return {{"A7 00 20 0F", std::string("E0 00 00 00 00 00 40 16 0C 00 00 00 00 00 00 00 ") + Done},

@@ -23,6 +23,8 @@ using Exchanges = std::vector<std::pair<std::string, std::string>>;
 // module, then the arming at `at` ("40 09") on comparator A; the user's put
 // back, after a run, and after a reset that cleared the module.
 Exchanges breakpointSaveAndArm(const std::string& at);
+// The read of the module before a step into a call, which needs a free comparator.
+extern const Exchanges comparatorsCheck;
 extern const Exchanges breakpointRestore;
 extern const Exchanges breakpointRestoreAfterReset;
 
