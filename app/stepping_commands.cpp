@@ -119,6 +119,9 @@ const char* steppingTitle(const Target& target, char* text, int size)
     case SteppingKind::StepOverLine:
         std::snprintf(text, length, "stepping over a line");
         break;
+    case SteppingKind::Continue:
+        std::snprintf(text, length, "running");
+        break;
     }
     return text;
 }

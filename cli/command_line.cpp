@@ -15,6 +15,7 @@
 #include "cli/exit_status.h"
 #include "cli/flash_jobs.h"
 #include "cli/hex_argument.h"
+#include "cli/run_wait.h"
 #include "cli/stepping_jobs.h"
 #include "cli/target_jobs.h"
 #include "cli/toolkit_options.h"
@@ -49,6 +50,7 @@ struct Arguments {
     bool reads = false;
     bool writes = false;
     bool accesses = false;
+    bool wait = false;
 };
 
 bool hexArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
@@ -158,6 +160,13 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
     const JobOptions& options = a.job;
     WatchedValues watches;
     if (!parseWatchArguments(name, a.watches, options.symbols, watches)) return ExitUsage;
+    if (name == "continue" || (name == "run" && a.wait)) {
+        return withTarget(options, [&](Job& job) { return runWaitJob(job, watches); });
+    }
+    if (name == "run" && !a.watches.empty()) {
+        std::fprintf(stderr, "harnox run: --watch needs --wait\n");
+        return ExitUsage;
+    }
     for (const PlainCommand& plain : plainCommands) {
         if (name == plain.name) {
             return withTarget(options, [&](Job& job) { return withWatchedValues(job, watches, plain.job); });
@@ -392,6 +401,10 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     setCcr->add_option("VALUE", a.value, "The value (default 00)");
 
     for (const PlainCommand& plain : plainCommands) app.add_subcommand(plain.name, plain.help);
+    app.get_subcommand("run")->add_flag(
+        "--wait", a.wait, "Wait for the stop and say where and why (a breakpoint, the watchpoint, the watchdog); "
+                          "--timeout is the run's limit, after which the board is halted");
+    app.add_subcommand("continue", "As run --wait");
 
     CLI::App* disasm =
         app.add_subcommand("disasm", "Disassemble a raw binary, S-record or ELF file, no target needed");

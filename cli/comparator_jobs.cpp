@@ -51,8 +51,7 @@ std::string armedText(const Job& job, const Comparators& comparators)
 int changeModule(Job& job, const std::function<bool(Comparators&)>& change)
 {
     DebugModuleImage board{};
-    if (!moduleTransaction(job, [&board](FlashTarget& target) { readDebugModule(target, board); }))
-        return ExitTargetFailed;
+    if (!readComparators(job, board)) return ExitTargetFailed;
     Comparators comparators = comparatorsOf(board);
     if (!change(comparators)) return ExitTargetFailed;
     const DebugModuleImage armed = imageOf(comparators, board);
@@ -65,6 +64,16 @@ int changeModule(Job& job, const std::function<bool(Comparators&)>& change)
     return ExitSuccess;
 }
 } // namespace
+
+bool readComparators(Job& job, DebugModuleImage& module)
+{
+    return moduleTransaction(job, [&module](FlashTarget& target) { readDebugModule(target, module); });
+}
+
+std::string comparatorPlace(const Job& job, const Comparator& comparator)
+{
+    return placeName(job, comparator.address, comparator.page);
+}
 
 std::vector<std::string> armedLines(const Job& job, const Comparators& comparators)
 {

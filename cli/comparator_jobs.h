@@ -20,6 +20,11 @@ int breakpointJob(Job& job, ComparatorChange change, const std::vector<BankedAdd
 // Arm: the watchpoint over `size` bytes (1 or 2) at `at`; Clear: none.
 int watchpointJob(Job& job, ComparatorChange change, const BankedAddress& at, int size, WatchedAccess access);
 
+// The comparators as the board holds them; false after a message.
+bool readComparators(Job& job, DebugModuleImage& module);
+// "4016 <test_done>", "3C:8000": where a comparator is armed.
+std::string comparatorPlace(const Job& job, const Comparator& comparator);
+
 // What is armed, a line each: "breakpoint at 4016 <test_done>", "watchpoint
 // on 2002 <SUM>, 2 bytes, writes"; C's first, then A's and B's.
 std::vector<std::string> armedLines(const Job& job, const Comparators& comparators);

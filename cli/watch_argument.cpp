@@ -69,9 +69,9 @@ bool parseWatchArguments(const std::string& command, const std::vector<std::stri
                          const SymbolTable* symbols, std::vector<WatchedValue>& values)
 {
     if (texts.empty()) return true;
-    constexpr std::string_view watching[] = {"", "regs", "step", "next", "until", "halt", "reset"};
+    constexpr std::string_view watching[] = {"", "regs", "step", "next", "until", "halt", "reset", "run", "continue"};
     if (std::find(std::begin(watching), std::end(watching), command) == std::end(watching)) {
-        std::fprintf(stderr, "harnox %s: --watch is for regs, step, next, until, halt and reset\n", command.c_str());
+        std::fprintf(stderr, "harnox %s: --watch is for regs, step, next, until, halt, reset, run --wait and continue\n", command.c_str());
         return false;
     }
     for (const std::string& text : texts) {

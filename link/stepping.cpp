@@ -255,6 +255,10 @@ void beginInstruction(Target& target, bool afterStop)
     Stepping& stepping = target.stepping;
     const uint16_t pc = pcOf(target);
     const Instruction& instruction = target.pcDecoder.instruction;
+    if (stepping.kind == SteppingKind::Continue) {
+        run(target);
+        return;
+    }
     if (stepping.kind != SteppingKind::RunTo && (stepping.kind == SteppingKind::StepLine || !isCall(instruction))) {
         stepOnce(target, SteppingPhase::SteppingOne);
         return;
@@ -279,9 +283,24 @@ bool returned(const Target& target)
 
 bool stepsOverCall(SteppingKind kind) { return kind == SteppingKind::StepOver || kind == SteppingKind::StepOverLine; }
 
+// A run that waits for its stop ends at any stop: the limit's halt, Halt,
+// or the program's own.
+void continued(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    if (stepping.limitPending) cancelStep(target, steppingTimedOut);
+    stepping.limitPending = false;
+    if (stepping.haltRequested && stepping.end == SteppingEnd::Arrived) stepping.end = SteppingEnd::Halted;
+    finish(target, true, stepping.timedOut ? OutcomeKind::TimedOut : OutcomeKind::Done);
+}
+
 void stoppedWhileRunning(Target& target)
 {
     Stepping& stepping = target.stepping;
+    if (stepping.kind == SteppingKind::Continue) {
+        continued(target);
+        return;
+    }
     const bool arrived = pcOf(target) == stepping.armedAt;
     const bool deeper = stepsOverCall(stepping.kind) && arrived && !returned(target);
     if (stepping.haltRequested && (!arrived || deeper)) {
@@ -303,6 +322,10 @@ void boardReset(Target& target)
 {
     Stepping& stepping = target.stepping;
     stepping.end = SteppingEnd::BoardReset;
+    if (stepping.kind == SteppingKind::Continue) {
+        continued(target);
+        return;
+    }
     if (stepping.phase == SteppingPhase::Running || stepping.phase == SteppingPhase::SteppingOffToRun) {
         stepping.armedModule.fill(0);
         restoreUserBreakpoint(target, true);

@@ -27,6 +27,7 @@ enum class SteppingKind : uint8_t {
     RunTo,        // run until PC reaches the destination
     StepLine,     // single steps until PC starts a source line
     StepOverLine, // steps over, until PC starts a source line
+    Continue,     // run until the program stops, whatever stops it; nothing armed
 };
 
 // The addresses of one source line's row, [start, end).

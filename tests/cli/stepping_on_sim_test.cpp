@@ -200,6 +200,33 @@ TEST_F(SteppingOnSim, ThreeBreakpointsAndAWatchpointStopAndStepsKeepThem)
     EXPECT_EQ(run({"watchpoint", "--clear"}).out, "breakpoint at 4009 <after_outer>\n");
 }
 
+// run --wait and continue wait for the stop and say why: each breakpoint
+// in turn, the watchpoint's store with the value written, and the run's
+// limit, at which the board is halted.
+TEST_F(SteppingOnSim, RunWaitSaysWhereAndWhyItStopped)
+{
+    ASSERT_EQ(run({"breakpoint", "after_outer", "after_call"}).status, 0);
+    for (const char* why : {"stopped at breakpoint 4009 <after_outer>\n", "stopped at breakpoint 4010 <after_call>\n"}) {
+        const HarnoxRun stop = run({"run", "--wait"});
+        EXPECT_EQ(stop.status, 0) << stop.err;
+        EXPECT_NE(stop.out.find(why), std::string::npos) << stop.out;
+    }
+    ASSERT_EQ(run({"breakpoint", "--clear"}).status, 0);
+    ASSERT_EQ(run({"watchpoint", "RESULT"}).status, 0);
+    const HarnoxRun stored = run({"continue", "--watch", "RESULT"});
+    EXPECT_EQ(stored.status, 0) << stored.err;
+    EXPECT_NE(stored.out.find("RESULT written (2010 = 3C 3C) by the instruction before 4013\nRESULT = 3C 3C\n"),
+              std::string::npos)
+        << stored.out;
+    EXPECT_EQ(lastRegister(stored.out, "PC "), "4013");
+    ASSERT_EQ(run({"watchpoint", "--clear"}).status, 0);
+    ASSERT_EQ(run({"set-pc", "forever"}).status, 0);
+    const HarnoxRun limit = run({"run", "--wait", "--timeout", "0.5"});
+    EXPECT_EQ(limit.status, 1);
+    EXPECT_NE(limit.err.find("no stop within 0.5 s: the board is halted at 4038"), std::string::npos) << limit.err;
+    EXPECT_EQ(run({"halt"}).out, "not running\n");
+}
+
 TEST_F(SteppingOnSim, UntilStopsAtTheLabel)
 {
     for (const auto& [label, pc] : {std::pair{"inner", "4027"}, {"main+3", "4009"}, {"after_loop", "4016"}}) {
