@@ -8,6 +8,7 @@
 
 namespace {
 const char* const Awaited = "the debug module's registers 0020-002F";
+constexpr uint8_t StatusRunning = 0x01;
 
 bool moduleTransaction(Job& job, const std::function<void(FlashTarget&)>& command)
 {
@@ -67,6 +68,11 @@ int changeModule(Job& job, const std::function<bool(Comparators&)>& change)
 
 bool readComparators(Job& job, DebugModuleImage& module)
 {
+    // A running board refuses the read with a tail where its bytes were due.
+    if (job.wakeUpStatus == StatusRunning) {
+        failOnTarget(job, "the program is running; halt it first");
+        return false;
+    }
     return moduleTransaction(job, [&module](FlashTarget& target) { readDebugModule(target, module); });
 }
 

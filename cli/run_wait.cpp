@@ -16,6 +16,8 @@
 #include "views/register_view.h"
 
 namespace {
+constexpr uint8_t StatusRunning = 0x01;
+
 std::string nameOf(const Job& job, uint16_t address)
 {
     char text[8];
@@ -60,7 +62,7 @@ bool sayWhy(Job& job, uint16_t pc)
 
 int runWaitJob(Job& job, const std::vector<WatchedValue>& watches)
 {
-    if (job.wakeUpStatus == 0x01) {
+    if (job.wakeUpStatus == StatusRunning) {
         failOnTarget(job, "the program is running; halt it first");
         return ExitTargetFailed;
     }

@@ -225,6 +225,13 @@ TEST_F(SteppingOnSim, RunWaitSaysWhereAndWhyItStopped)
     EXPECT_EQ(limit.status, 1);
     EXPECT_NE(limit.err.find("no stop within 0.5 s: the board is halted at 4038"), std::string::npos) << limit.err;
     EXPECT_EQ(run({"halt"}).out, "not running\n");
+    ASSERT_EQ(run({"run"}).status, 0);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"breakpoint", "--list"}, {"watchpoint", "RESULT"}, {"continue"}}) {
+        const HarnoxRun refused = run(command);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("the program is running; halt it first"), std::string::npos) << refused.err;
+    }
 }
 
 TEST_F(SteppingOnSim, UntilStopsAtTheLabel)
