@@ -201,8 +201,9 @@ TEST_F(SteppingOnSim, ThreeBreakpointsAndAWatchpointStopAndStepsKeepThem)
 }
 
 // run --wait and continue wait for the stop and say why: each breakpoint
-// in turn, the watchpoint's store with the value written, and the run's
-// limit, at which the board is halted.
+// in turn, the watchpoint's store with the value written, a read
+// watchpoint, and the run's limit, at which the board is halted; a running
+// board is refused.
 TEST_F(SteppingOnSim, RunWaitSaysWhereAndWhyItStopped)
 {
     ASSERT_EQ(run({"breakpoint", "after_outer", "after_call"}).status, 0);
@@ -219,6 +220,13 @@ TEST_F(SteppingOnSim, RunWaitSaysWhereAndWhyItStopped)
               std::string::npos)
         << stored.out;
     EXPECT_EQ(lastRegister(stored.out, "PC "), "4013");
+    // The return address JSR outer pushed, read by its RTS alone.
+    ASSERT_EQ(run({"set-pc", "main"}).status, 0);
+    ASSERT_EQ(run({"watchpoint", "3F7E", "--read"}).status, 0);
+    const HarnoxRun read = run({"continue"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("3F7E read (3F7E = 40 09) by the instruction before 4009\n"), std::string::npos)
+        << read.out;
     ASSERT_EQ(run({"watchpoint", "--clear"}).status, 0);
     ASSERT_EQ(run({"set-pc", "forever"}).status, 0);
     const HarnoxRun limit = run({"run", "--wait", "--timeout", "0.5"});
