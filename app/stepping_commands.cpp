@@ -119,6 +119,9 @@ const char* steppingTitle(const Target& target, char* text, int size)
     case SteppingKind::StepOverLine:
         std::snprintf(text, length, "stepping over a line");
         break;
+    case SteppingKind::Continue:
+        std::snprintf(text, length, "running");
+        break;
     }
     return text;
 }
@@ -127,6 +130,7 @@ const char* steppingEndText(const Target& target, char* text, int size)
 {
     const Stepping& stepping = target.stepping;
     if (steppingActive(target) || !stepping.endStands) return nullptr;
+    if (stepping.end == SteppingEnd::NoComparator) return NoComparatorText;
     if (stepping.end != SteppingEnd::Elsewhere && stepping.end != SteppingEnd::BoardReset) return nullptr;
     const auto length = static_cast<size_t>(size);
     const char* what = stepping.end == SteppingEnd::Elsewhere ? "stopped" : "the board reset itself (watchdog)";

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "cli/banked_address.h"
+#include "cli/comparator_jobs.h"
 #include "cli/disassemble_file.h"
 #include "cli/exit_status.h"
 #include "cli/flash_jobs.h"
 #include "cli/help_formatter.h"
 #include "cli/hex_argument.h"
+#include "cli/run_wait.h"
 #include "cli/stepping_jobs.h"
 #include "cli/target_jobs.h"
 #include "cli/toolkit_options.h"
@@ -44,6 +46,13 @@ struct Arguments {
     bool byLine = false;
     std::vector<std::string> pages;
     std::string format = "srec";
+    std::vector<std::string> addresses;
+    bool clear = false;
+    bool list = false;
+    bool reads = false;
+    bool writes = false;
+    bool accesses = false;
+    bool wait = false;
 };
 
 bool hexArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
@@ -159,6 +168,13 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
     const JobOptions& options = a.job;
     WatchedValues watches;
     if (!parseWatchArguments(name, a.watches, options.symbols, watches)) return ExitUsage;
+    if (name == "continue" || (name == "run" && a.wait)) {
+        return withTarget(options, [&](Job& job) { return runWaitJob(job, watches); });
+    }
+    if (name == "run" && !a.watches.empty()) {
+        std::fprintf(stderr, "harnox run: --watch needs --wait\n");
+        return ExitUsage;
+    }
     for (const PlainCommand& plain : plainCommands) {
         if (name == plain.name) {
             return withTarget(options, [&](Job& job) { return withWatchedValues(job, watches, plain.job); });
@@ -204,9 +220,32 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
         if (!addressArgument("until", "ADDRESS", a.address, symbols, address)) return ExitUsage;
         return withTarget(options, [&](Job& job) { return untilJob(job, static_cast<uint16_t>(address), watches); });
     }
+    const ComparatorChange change = a.clear  ? ComparatorChange::Clear
+                                    : a.list ? ComparatorChange::List
+                                             : ComparatorChange::Arm;
     if (name == "breakpoint") {
-        if (!addressArgument("breakpoint", "ADDRESS", a.address, symbols, address)) return ExitUsage;
-        return withTarget(options, [address](Job& job) { return breakpointJob(job, static_cast<uint16_t>(address)); });
+        std::vector<BankedAddress> addresses;
+        for (const std::string& text : a.addresses) {
+            if (!memoryAddressArgument("breakpoint", text, symbols, addresses.emplace_back())) return ExitUsage;
+        }
+        if (change == ComparatorChange::Arm && (addresses.empty() || addresses.size() > ComparatorCount)) {
+            std::fprintf(stderr, "harnox breakpoint: give one to three addresses, --clear or --list\n");
+            return ExitUsage;
+        }
+        return withTarget(options, [&](Job& job) { return breakpointJob(job, change, addresses); });
+    }
+    if (name == "watchpoint") {
+        WatchedValue value;
+        if (change == ComparatorChange::Arm && !parseWatchArgument("watchpoint", a.address, symbols, value))
+            return ExitUsage;
+        if (value.size > 2) {
+            std::fprintf(stderr, "harnox watchpoint: SIZE %d is more than a watchpoint watches; 1 or 2\n", value.size);
+            return ExitUsage;
+        }
+        const WatchedAccess access = a.reads ? WatchedAccess::Read : a.accesses ? WatchedAccess::Either
+                                                                               : WatchedAccess::Write;
+        const BankedAddress at{value.address, value.page};
+        return withTarget(options, [&](Job& job) { return watchpointJob(job, change, at, value.size, access); });
     }
     BankedAddress at;
     if (name == "dump") {
@@ -347,8 +386,22 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         "until", "Run until PC reaches an address, through the breakpoint (the user's is armed again afterwards)");
     until->add_option("ADDRESS", a.address, "The address, or with --symbols a symbol or NAME+OFFSET")->required();
 
-    CLI::App* breakpoint = app.add_subcommand("breakpoint", "Arm the breakpoint at an address");
-    breakpoint->add_option("ADDRESS", a.address, "The address, or with --symbols a symbol or NAME+OFFSET")->required();
+    CLI::App* breakpoint = app.add_subcommand(
+        "breakpoint", "Arm up to three code breakpoints (comparator C, then A and B), the watchpoint kept");
+    breakpoint->add_option("ADDRESS", a.addresses,
+                           "An address, PP:AAAA in flash page PP, or with --symbols a symbol or NAME+OFFSET");
+    auto* clearBreakpoints =
+        breakpoint->add_flag("--clear", a.clear, "Disarm the breakpoints at the addresses given, or every one");
+    breakpoint->add_flag("--list", a.list, "Print what each comparator is armed with")->excludes(clearBreakpoints);
+
+    CLI::App* watchpoint = app.add_subcommand(
+        "watchpoint", "Stop the program after an instruction writes or reads a value (comparators A and B)");
+    watchpoint->add_option("NAME[:SIZE]", a.address,
+                           "A symbol, NAME+OFFSET, an address or PP:AAAA, and 1 or 2 bytes (default 2)");
+    auto* watchWrites = watchpoint->add_flag("--write", a.writes, "Stop after a write (the default)");
+    auto* watchReads = watchpoint->add_flag("--read", a.reads, "Stop after a read")->excludes(watchWrites);
+    watchpoint->add_flag("--access", a.accesses, "Stop after a read or a write")->excludes(watchWrites, watchReads);
+    watchpoint->add_flag("--clear", a.clear, "Disarm the watchpoint");
 
     CLI::App* setPc =
         app.add_subcommand("set-pc", "Write PC (the window's SET PC) and print the registers after it");
@@ -359,6 +412,10 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     setCcr->add_option("VALUE", a.value, "The value (default 00)");
 
     for (const PlainCommand& plain : plainCommands) app.add_subcommand(plain.name, plain.help);
+    app.get_subcommand("run")->add_flag(
+        "--wait", a.wait, "Wait for the stop and say where and why (a breakpoint, the watchpoint, the watchdog); "
+                          "--timeout is the run's limit, after which the board is halted");
+    app.add_subcommand("continue", "As run --wait");
 
     CLI::App* disasm =
         app.add_subcommand("disasm", "Disassemble a raw binary, S-record or ELF file, no target needed");

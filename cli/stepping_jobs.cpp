@@ -14,11 +14,11 @@
 
 namespace {
 constexpr uint8_t StatusRunning = 0x01;
-constexpr uint8_t BreakpointArms = 0x80; // bit 7 of 0020
 
 // An interrupted sequence that had armed its breakpoint is halted, and the
-// user's is put back before the job ends. A board that does not answer
-// leaves the sequence's armed: the message says where, and what the user's was.
+// user's comparators are put back before the job ends. A board that does
+// not answer leaves the sequence's armed: the message says where and on
+// which comparator; the user's are as they were.
 void windDown(Job& job)
 {
     if (!steppingArmed(job.target)) return;
@@ -30,14 +30,9 @@ void windDown(Job& job)
         return;
     }
     const Stepping& stepping = job.target.stepping;
-    const uint8_t* user = stepping.userBreakpoint;
-    if ((user[0] & BreakpointArms) != 0) {
-        failOnTarget(job, "the breakpoint is left armed at %04X, where the step put it, not at yours (%02X%02X)",
-                     stepping.armedAt, user[1], user[2]);
-    } else {
-        failOnTarget(job, "the breakpoint is left armed at %04X, where the step put it; yours was not armed",
-                     stepping.armedAt);
-    }
+    const char* comparator = stepping.borrowed == NoComparator ? "?" : comparatorName(stepping.borrowed);
+    failOnTarget(job, "the breakpoint is left armed at %04X, where the step put it on comparator %s; yours are as they were",
+                 stepping.armedAt, comparator);
 }
 
 // A sequence that did not get where it went: where the board stands now
@@ -93,6 +88,8 @@ int runSequence(Job& job, SteppingKind kind, uint16_t destination, const Watched
         }
     } else if (outcome.steppingEnd == SteppingEnd::Elsewhere || outcome.steppingEnd == SteppingEnd::BoardReset) {
         reportStopInstead(job, outcome);
+    } else if (outcome.steppingEnd == SteppingEnd::NoComparator) {
+        failOnTarget(job, "%s", NoComparatorText);
     }
     printRegisters(job, true);
     if (!printWatchedValues(job, values)) return ExitTargetFailed;

@@ -22,7 +22,6 @@ namespace {
 constexpr int TailBytes = 3;
 constexpr int RegisterReplyBytes = RegisterBlockSize + TailBytes;
 constexpr int PartIdReplyBytes = 2 + TailBytes;
-constexpr int BreakpointReplyBytes = 3 * TailBytes;
 // Reset's acknowledgement and the wake-up's tail, at the least.
 constexpr int ResetReplyBytes = 2 * TailBytes;
 constexpr int DumpRowBytes = 16;
@@ -157,22 +156,6 @@ int resetJob(Job& job)
     const bool accepted = stopAccepted(job, end, "Reset");
     if (accepted) printRegisters(job, known);
     return statusOf(accepted);
-}
-
-int breakpointJob(Job& job, uint16_t address)
-{
-    job.target.targetState.breakpointAddress = address;
-    char what[64];
-    std::snprintf(what, sizeof what, "the arming of the breakpoint at %04X", address);
-    const WaitEnd end = runCommand(job, setBreakpoint, BreakpointReplyBytes, what);
-    if (!replyAccepted(job, end, what)) return ExitTargetFailed;
-    if (job.firstErrorCode != 0) {
-        failOnTarget(job, "the board answered %s with %s", what, boardErrorText(job.firstErrorCode).c_str());
-        return ExitTargetFailed;
-    }
-    const Symbol* symbol = job.options.symbols != nullptr ? symbolAt(*job.options.symbols, address) : nullptr;
-    std::printf("breakpoint at %04X%s\n", address, symbol != nullptr ? (" <" + symbol->name + ">").c_str() : "");
-    return ExitSuccess;
 }
 
 int partIdJob(Job& job)

@@ -22,7 +22,6 @@ int stepJob(Job& job, uint32_t steps);
 int runJob(Job& job);
 int haltJob(Job& job);
 int resetJob(Job& job);
-int breakpointJob(Job& job, uint16_t address);
 int partIdJob(Job& job);
 int listJob(Job& job);
 // At a plain address as the window reads and writes it, or at PP:AAAA

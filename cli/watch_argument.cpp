@@ -67,7 +67,7 @@ bool parseWatchArgument(const char* command, const std::string& text, const Symb
 
 bool takesWatches(const std::string& command)
 {
-    constexpr std::string_view watching[] = {"", "regs", "step", "next", "until", "halt", "reset"};
+    constexpr std::string_view watching[] = {"", "regs", "step", "next", "until", "halt", "reset", "run", "continue"};
     return std::find(std::begin(watching), std::end(watching), command) != std::end(watching);
 }
 
@@ -76,7 +76,7 @@ bool parseWatchArguments(const std::string& command, const std::vector<std::stri
 {
     if (texts.empty()) return true;
     if (!takesWatches(command)) {
-        std::fprintf(stderr, "harnox %s: --watch is for regs, step, next, until, halt and reset\n", command.c_str());
+        std::fprintf(stderr, "harnox %s: --watch is for regs, step, next, until, halt, reset, run --wait and continue\n", command.c_str());
         return false;
     }
     for (const std::string& text : texts) {

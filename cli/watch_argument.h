@@ -19,7 +19,7 @@ bool takesWatches(const std::string& command);
 
 // Every --watch of `command` (empty for the window); false after a usage
 // message, also when the command takes none (only regs, step, next, until,
-// halt and reset do).
+// halt, reset, run --wait and continue do).
 bool parseWatchArguments(const std::string& command, const std::vector<std::string>& texts,
                          const SymbolTable* symbols, std::vector<WatchedValue>& values);
 

@@ -20,6 +20,8 @@ enum class Transaction : uint8_t {
     Upload,
     // a step over, run to or line step (link/stepping.h)
     Stepping,
+    // the debug module's comparators read or written (link/comparators.h)
+    DebugModule,
 };
 
 // A debug transaction ends with data to show; the rest are sequences of several.
@@ -38,6 +40,7 @@ enum class SteppingEnd : uint8_t {
     Halted,     // Halt, an interruption or its time limit stopped it before
     Elsewhere,  // the board stopped on its own before: a BGND, another breakpoint
     BoardReset, // the board reset itself (its watchdog: the stop status 0C)
+    NoComparator, // every comparator that stops at an address is the user's: one must be cleared
 };
 
 struct Outcome {

@@ -11,9 +11,6 @@
 #include "link/timed_steps.h"
 
 namespace {
-constexpr uint16_t BreakpointControl = 0x0020;
-constexpr uint16_t BreakpointAddress = 0x0026;
-constexpr uint16_t BreakpointMode = 0x0028;
 constexpr uint16_t PageWindowFirst = 0x8000;
 constexpr uint16_t PageWindowLast = 0xBFFF;
 
@@ -22,9 +19,6 @@ uint16_t wordOf(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] <<
 uint16_t pcOf(const Target& target) { return wordOf(&target.targetState.registers.bytes[PcOffset]); }
 
 uint16_t spOf(const Target& target) { return wordOf(&target.targetState.registers.bytes[SpOffset]); }
-
-uint8_t high(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
-uint8_t low(uint16_t value) { return static_cast<uint8_t>(value); }
 
 bool isCall(const Instruction& instruction)
 {
@@ -61,6 +55,7 @@ int32_t aimOf(const Stepping& stepping)
 {
     if (stepping.kind == SteppingKind::RunTo) return stepping.destination;
     switch (stepping.phase) {
+    case SteppingPhase::Checking:
     case SteppingPhase::SteppingIntoCall:
     case SteppingPhase::Arming:
     case SteppingPhase::Running:
@@ -129,7 +124,7 @@ void run(Target& target)
     }
 }
 
-void beginInstruction(Target& target);
+void beginInstruction(Target& target, bool afterStop);
 
 // One instruction, or one call with the breakpoint put back, is done.
 void instructionDone(Target& target, bool afterStop)
@@ -145,7 +140,7 @@ void instructionDone(Target& target, bool afterStop)
         finish(target, afterStop, OutcomeKind::Done);
         return;
     }
-    beginInstruction(target);
+    beginInstruction(target, afterStop);
 }
 
 void restored(Target& target, uint8_t errorCode)
@@ -163,11 +158,8 @@ void restoreUserBreakpoint(Target& target, bool afterStop)
     if (stepping.limitPending) cancelStep(target, steppingTimedOut);
     stepping.limitPending = false;
     stepping.phase = SteppingPhase::Restoring;
-    const uint8_t* user = stepping.userBreakpoint;
     clearScript(target);
-    addScriptFrame(target, {WriteWord, high(BreakpointAddress), low(BreakpointAddress), user[1], user[2]});
-    addScriptFrame(target, {WriteByte, high(BreakpointMode), low(BreakpointMode), user[3]});
-    addScriptFrame(target, {WriteByte, high(BreakpointControl), low(BreakpointControl), user[0]});
+    addDebugModuleWrites(target, stepping.armedModule, stepping.userModule);
     runScript(target, restored, afterStop);
 }
 
@@ -186,49 +178,98 @@ void armed(Target& target, uint8_t errorCode)
     run(target);
 }
 
-// The user's breakpoint read, then the board's one breakpoint armed at
-// `address`; always right after a stop.
+// The user's comparators read, then a free one borrowed and armed.
+void moduleRead(Target& target, uint8_t errorCode)
+{
+    Stepping& stepping = target.stepping;
+    if (errorCode != 0) {
+        finish(target, false, OutcomeKind::BoardError, errorCode);
+        return;
+    }
+    Comparators comparators = comparatorsOf(stepping.userModule);
+    stepping.borrowed = freeTaggedComparator(comparators);
+    if (stepping.borrowed == NoComparator) {
+        stepping.end = SteppingEnd::NoComparator;
+        finish(target, false, OutcomeKind::Done);
+        return;
+    }
+    Comparator& borrowed = comparators[static_cast<size_t>(stepping.borrowed)];
+    borrowed.use = ComparatorUse::Borrowed;
+    borrowed.address = stepping.armedAt;
+    borrowed.page = -1;
+    stepping.armedModule = imageOf(comparators, stepping.userModule);
+    clearScript(target);
+    addDebugModuleWrites(target, stepping.userModule, stepping.armedModule);
+    runScript(target, armed, false);
+}
+
+// The sequence's breakpoint at `address`; always right after a stop.
 void armAt(Target& target, uint16_t address)
 {
     Stepping& stepping = target.stepping;
     stepping.phase = SteppingPhase::Arming;
     stepping.armedAt = address;
-    uint8_t* user = stepping.userBreakpoint;
     clearScript(target);
-    addScriptFrame(target, {ReadByte, high(BreakpointControl), low(BreakpointControl)}, 1, &user[0]);
-    addScriptFrame(target, {ReadWord, high(BreakpointAddress), low(BreakpointAddress)}, 2, &user[1]);
-    addScriptFrame(target, {ReadByte, high(BreakpointMode), low(BreakpointMode)}, 1, &user[3]);
-    addScriptFrame(target, {WriteWord, high(BreakpointAddress), low(BreakpointAddress), high(address), low(address)});
-    addScriptFrame(target, {BreakpointControlFrame[0], BreakpointControlFrame[1], BreakpointControlFrame[2],
-                            BreakpointControlFrame[3]});
-    addScriptFrame(target,
-                   {BreakpointArmFrame[0], BreakpointArmFrame[1], BreakpointArmFrame[2], BreakpointArmFrame[3]});
-    runScript(target, armed, true);
+    addDebugModuleRead(target, stepping.userModule);
+    runScript(target, moduleRead, true);
+}
+
+// The user's comparators read before the sequence moves PC: with none free
+// for its breakpoint it ends where it stands. Then the step into the call,
+// the step off a run-to's destination, or the arming for the run.
+void comparatorsChecked(Target& target, uint8_t errorCode)
+{
+    Stepping& stepping = target.stepping;
+    if (errorCode != 0) {
+        finish(target, false, OutcomeKind::BoardError, errorCode);
+        return;
+    }
+    if (freeTaggedComparator(comparatorsOf(stepping.userModule)) == NoComparator) {
+        stepping.end = SteppingEnd::NoComparator;
+        finish(target, false, OutcomeKind::Done);
+        return;
+    }
+    if (stepping.kind != SteppingKind::RunTo) {
+        stepOnce(target, SteppingPhase::SteppingIntoCall);
+    } else if (pcOf(target) == stepping.destination) {
+        stepOnce(target, SteppingPhase::SteppingOff);
+    } else {
+        stepping.phase = SteppingPhase::Arming;
+        stepping.armedAt = stepping.destination;
+        moduleRead(target, 0);
+    }
+}
+
+void checkComparators(Target& target, bool afterStop)
+{
+    Stepping& stepping = target.stepping;
+    stepping.phase = SteppingPhase::Checking;
+    clearScript(target);
+    addDebugModuleRead(target, stepping.userModule);
+    runScript(target, comparatorsChecked, afterStop);
 }
 
 // At a stopped PC whose instruction the stop sequence decoded.
-void beginInstruction(Target& target)
+void beginInstruction(Target& target, bool afterStop)
 {
     Stepping& stepping = target.stepping;
     const uint16_t pc = pcOf(target);
-    if (stepping.kind == SteppingKind::RunTo) {
-        if (pc == stepping.destination) {
-            stepOnce(target, SteppingPhase::SteppingOff);
-        } else {
-            armAt(target, stepping.destination);
-        }
+    const Instruction& instruction = target.pcDecoder.instruction;
+    if (stepping.kind == SteppingKind::Continue) {
+        run(target);
         return;
     }
-    const Instruction& instruction = target.pcDecoder.instruction;
-    if (stepping.kind == SteppingKind::StepLine || !isCall(instruction)) {
+    if (stepping.kind != SteppingKind::RunTo && (stepping.kind == SteppingKind::StepLine || !isCall(instruction))) {
         stepOnce(target, SteppingPhase::SteppingOne);
         return;
     }
-    stepping.returnAddress = static_cast<uint16_t>(pc + instruction.length);
-    stepping.callerSp = spOf(target);
-    stepping.bankedCaller = inPageWindow(pc);
-    stepping.callerPage = target.targetState.currentPage;
-    stepOnce(target, SteppingPhase::SteppingIntoCall);
+    if (stepping.kind != SteppingKind::RunTo) {
+        stepping.returnAddress = static_cast<uint16_t>(pc + instruction.length);
+        stepping.callerSp = spOf(target);
+        stepping.bankedCaller = inPageWindow(pc);
+        stepping.callerPage = target.targetState.currentPage;
+    }
+    checkComparators(target, afterStop);
 }
 
 // Back at the instruction after the call, in the caller's frame and page:
@@ -242,9 +283,24 @@ bool returned(const Target& target)
 
 bool stepsOverCall(SteppingKind kind) { return kind == SteppingKind::StepOver || kind == SteppingKind::StepOverLine; }
 
+// A run that waits for its stop ends at any stop: the limit's halt, Halt,
+// or the program's own.
+void continued(Target& target)
+{
+    Stepping& stepping = target.stepping;
+    if (stepping.limitPending) cancelStep(target, steppingTimedOut);
+    stepping.limitPending = false;
+    if (stepping.haltRequested && stepping.end == SteppingEnd::Arrived) stepping.end = SteppingEnd::Halted;
+    finish(target, true, stepping.timedOut ? OutcomeKind::TimedOut : OutcomeKind::Done);
+}
+
 void stoppedWhileRunning(Target& target)
 {
     Stepping& stepping = target.stepping;
+    if (stepping.kind == SteppingKind::Continue) {
+        continued(target);
+        return;
+    }
     const bool arrived = pcOf(target) == stepping.armedAt;
     const bool deeper = stepsOverCall(stepping.kind) && arrived && !returned(target);
     if (stepping.haltRequested && (!arrived || deeper)) {
@@ -260,13 +316,18 @@ void stoppedWhileRunning(Target& target)
 }
 
 // A board that reset itself ends the sequence where it stands. The reset
-// cleared the board's breakpoint: the user's is written back when the
-// sequence had armed its own.
+// cleared the debug module: the user's comparators are written back when
+// the sequence had armed its own.
 void boardReset(Target& target)
 {
     Stepping& stepping = target.stepping;
     stepping.end = SteppingEnd::BoardReset;
+    if (stepping.kind == SteppingKind::Continue) {
+        continued(target);
+        return;
+    }
     if (stepping.phase == SteppingPhase::Running || stepping.phase == SteppingPhase::SteppingOffToRun) {
+        stepping.armedModule.fill(0);
         restoreUserBreakpoint(target, true);
     } else {
         finish(target, true, OutcomeKind::Done);
@@ -287,7 +348,7 @@ void stopped(Target& target)
         if (stepping.haltRequested) {
             finish(target, true, OutcomeKind::Done);
         } else {
-            beginInstruction(target);
+            beginInstruction(target, true);
         }
         break;
     case SteppingPhase::SteppingOne:

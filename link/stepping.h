@@ -1,19 +1,22 @@
 #pragma once
-// Stepping by the program's structure on a board with one breakpoint, the
-// way a debugger does it without hardware help: over a call (one step into
-// it, the breakpoint at the return address, run, the user's breakpoint put
-// back), to an address, and by source line. A sequence is driven by the
+// Stepping by the program's structure with a breakpoint of its own, the
+// way a debugger does it without more hardware help: over a call (one step
+// into it, a breakpoint at the return address on a comparator the user
+// left free, run, the debug module put back as the user armed it), to an
+// address, and by source line. With every comparator that stops at an
+// address taken, the sequence ends at once (SteppingEnd::NoComparator). A sequence is driven by the
 // stop sequences' outcomes and the frame script's tails, never by a wait;
 // it ends with a Transaction::Stepping outcome that says why (TimedOut when
 // its time limit halted a run). A run that stops elsewhere (a BGND, another
 // breakpoint), or a board that resets itself meanwhile, ends it, with the
-// user's breakpoint put back when the sequence had armed its own. The
+// user's comparators put back when the sequence had armed its own. The
 // window and the command line start the same sequence.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "link/comparators.h"
 #include "link/outcome.h"
 #include "link/target_state.h"
 
@@ -24,6 +27,7 @@ enum class SteppingKind : uint8_t {
     RunTo,        // run until PC reaches the destination
     StepLine,     // single steps until PC starts a source line
     StepOverLine, // steps over, until PC starts a source line
+    Continue,     // run until the program stops, whatever stops it; nothing armed
 };
 
 // The addresses of one source line's row, [start, end).
@@ -35,13 +39,14 @@ struct CodeRange {
 enum class SteppingPhase : uint8_t {
     None,
     ReadingPlace,      // the registers and the instruction at PC
+    Checking,          // the user's comparators read: one must be free
     SteppingOne,       // one instruction that is no call
     SteppingIntoCall,  // the call itself
     SteppingOff,       // off the destination of a run-to, before arming
     SteppingOffToRun,  // off the armed breakpoint, before running on
-    Arming,            // the user's breakpoint read, the sequence's armed
+    Arming,            // the user's comparators read, the sequence's armed
     Running,
-    Restoring,         // the user's breakpoint put back
+    Restoring,         // the user's comparators put back
     Ending,            // the last tail before the outcome
 };
 
@@ -69,8 +74,11 @@ struct Stepping {
     uint16_t armedAt = 0;
     // The registers when the sequence began: the changes shown are over it all.
     RegisterBlock startRegisters{};
-    // The user's breakpoint: 0020 (bit 7 arms), 0026-0027 (the address), 0028.
-    uint8_t userBreakpoint[4] = {};
+    // The debug module as the user armed it, and as the sequence armed it
+    // with the comparator it borrowed.
+    DebugModuleImage userModule{};
+    DebugModuleImage armedModule{};
+    int borrowed = NoComparator;
     // How it ended, for the outcome that goes out once nothing more is due.
     OutcomeKind endKind = OutcomeKind::Done;
     uint8_t endCode = 0;
@@ -80,17 +88,21 @@ struct Stepping {
     bool endStands = false;
 };
 
+// Why a sequence ended with SteppingEnd::NoComparator, for the window and
+// the command line.
+constexpr const char* NoComparatorText = "every comparator is armed: clear a breakpoint or the watchpoint";
+
 // Starts a sequence on a stopped board; `destination` is RunTo's.
 void startStepping(Target& target, SteppingKind kind, uint16_t destination = 0);
 // Halt while a sequence runs: a run is halted at once and the user's
-// breakpoint put back; while the breakpoint's frames go out, the sequence
+// comparators put back; while the breakpoint's frames go out, the sequence
 // ends after them. Before anything was armed, or at a second Halt, the
 // sequence is dropped and the plain Halt sent. Without a sequence, the plain
 // Halt.
 void haltStepping(Target& target);
 bool steppingActive(const Target& target);
-// The board's breakpoint is the sequence's, or may be: from the frames that
-// arm it until the user's is put back. Halt then puts the user's back.
+// A comparator of the board is the sequence's, or may be: from the frames
+// that arm it until the user's are put back. Halt then puts them back.
 bool steppingArmed(const Target& target);
 // Called with every outcome the target reports.
 void steppingSeesOutcome(Target& target, const Outcome& outcome);

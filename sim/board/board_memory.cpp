@@ -22,45 +22,56 @@ FlashPlace locateFlash(const BoardMemory& memory, uint16_t address)
 
 bool isMonitorCode(FlashPlace place) { return place.page == FixedHighPage && place.offset >= MonitorOffset; }
 
-void mapWindow(BoardMemory& memory)
+// The direct blocks of the CPU's bus: RAM, the registers past the first
+// block, flash for reads (the window as the page register selects), but a
+// block that a forced comparator of the debug module watches goes to the
+// callbacks.
+void mapBlock(BoardMemory& memory, int block)
 {
-    uint8_t* page = memory.flash[windowPage(memory.registers[PageRegisterAddress])];
-    for (int block = WindowStart / BlockSize; block < WindowEnd / BlockSize; ++block)
-        memory.bus.readBlocks[block] = page + (block * BlockSize - WindowStart);
+    Cpu12Bus& bus = memory.bus;
+    const uint16_t address = static_cast<uint16_t>(block * BlockSize);
+    const bool watched = watchesBlock(memory.peripherals, block);
+    const bool ram = address >= RamStart && address < RamEnd;
+    // Past the first block, which holds the peripherals and the page
+    // register, the registers are plain.
+    const bool plainRegisters = address >= BlockSize && address < RegistersEnd;
+    bus.writeBlocks[block] = watched        ? nullptr
+                             : ram            ? memory.ram + (address - RamStart)
+                             : plainRegisters ? memory.registers + address
+                                              : nullptr;
+    const FlashPlace place = locateFlash(memory, address);
+    bus.readBlocks[block] = watched                 ? nullptr
+                            : ram || plainRegisters ? bus.writeBlocks[block]
+                            : place.page >= 0       ? &memory.flash[place.page][place.offset]
+                                                    : nullptr;
+}
+
+void mapBlocks(BoardMemory& memory, int start, int end)
+{
+    for (int block = start / BlockSize; block < end / BlockSize; ++block) mapBlock(memory, block);
 }
 
 // The CPU's accesses outside the direct blocks: registers and unmapped space.
 uint8_t readSlow(void* context, uint16_t address)
 {
     BoardMemory& memory = *static_cast<BoardMemory*>(context);
+    watchCpuAccess(memory.peripherals, address, BusAccess::Read);
     if (isPeripheralRegister(address)) return readPeripheral(memory.peripherals, address);
     return readMemory(memory, address);
 }
 
-// A CPU write to the flash array goes nowhere: programming takes the monitor.
+// Registers, and RAM in a block the debug module watches; a CPU write to
+// the flash array goes nowhere: programming takes the monitor.
 void writeSlow(void* context, uint16_t address, uint8_t value)
 {
     BoardMemory& memory = *static_cast<BoardMemory*>(context);
-    if (address < RegistersEnd) writeMemory(memory, address, value);
+    watchCpuAccess(memory.peripherals, address, BusAccess::Write);
+    writeMemory(memory, address, value);
 }
 
 void wireBus(BoardMemory& memory)
 {
     Cpu12Bus& bus = memory.bus;
-    for (int block = 0; block < 256; ++block) {
-        const uint16_t address = static_cast<uint16_t>(block * BlockSize);
-        const bool ram = address >= RamStart && address < RamEnd;
-        // Past the first block, which holds the peripherals and the page
-        // register, the registers are plain.
-        const bool plainRegisters = address >= BlockSize && address < RegistersEnd;
-        bus.writeBlocks[block] = ram              ? memory.ram + (address - RamStart)
-                                 : plainRegisters ? memory.registers + address
-                                                  : nullptr;
-        const FlashPlace place = locateFlash(memory, address);
-        bus.readBlocks[block] = ram || plainRegisters ? bus.writeBlocks[block]
-                                : place.page >= 0 ? &memory.flash[place.page][place.offset]
-                                                  : nullptr;
-    }
     bus.context = &memory;
     bus.readSlow = readSlow;
     bus.writeSlow = writeSlow;
@@ -82,6 +93,8 @@ void powerOnBoardMemory(BoardMemory& memory, Cpu12& cpu, uint32_t oscillatorHz)
     writeMonitorCode(&memory.flash[FixedHighPage][MonitorOffset]);
     memory.weakCell = NoWeakCell;
     memory.silentCell = NoWeakCell;
+    // The debug module's registers, which say how the bus is mapped.
+    memory.peripherals.registers = memory.registers;
     resetRegisters(memory);
     wireBus(memory);
     powerOnPeripherals(memory.peripherals, memory.registers, &cpu, oscillatorHz);
@@ -92,7 +105,7 @@ void resetRegisters(BoardMemory& memory)
     std::memset(memory.registers, 0, sizeof memory.registers);
     memory.registers[PartIdAddress] = PartId >> 8;
     memory.registers[PartIdAddress + 1] = PartId & 0xFF;
-    mapWindow(memory);
+    mapBlocks(memory, 0, 0x10000);
 }
 
 uint8_t readMemory(const BoardMemory& memory, uint16_t address)
@@ -111,10 +124,11 @@ WriteResult writeMemory(BoardMemory& memory, uint16_t address, uint8_t value)
         if (address == PartIdAddress || address == PartIdAddress + 1) return WriteResult::Done;
         if (isPeripheralRegister(address)) {
             writePeripheral(memory.peripherals, address, value);
+            if (address >= Dbgc1Address && address <= DebugModuleEnd) mapBlocks(memory, 0, 0x10000);
             return WriteResult::Done;
         }
         memory.registers[address] = value;
-        if (address == PageRegisterAddress) mapWindow(memory);
+        if (address == PageRegisterAddress) mapBlocks(memory, WindowStart, WindowEnd);
         return WriteResult::Done;
     }
     if (address >= RamStart && address < RamEnd) {

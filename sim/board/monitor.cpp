@@ -40,14 +40,6 @@ void stop(Board& board, uint8_t status)
     sendTail(board, NoError, status);
 }
 
-// The breakpoint registers' address while armed.
-uint32_t armedBreakpoint(const Board& board)
-{
-    const uint8_t* registers = board.memory.registers;
-    return (registers[BreakpointControlAddress] & BreakpointEnable) != 0 ? wordAt(&registers[BreakpointAddressHigh])
-                                                                          : NoBreakpoint;
-}
-
 // The watchdog's reset stops the program; its stop report tells the reset.
 void resetByWatchdog(Board& board)
 {
@@ -56,18 +48,28 @@ void resetByWatchdog(Board& board)
     sendTail(board, NoError, StatusReset);
 }
 
-// Runs to `runUntil`; a run's first instruction goes even when it is at
-// the breakpoint. Background or Breakpoint when the program stopped.
+// Runs to `runUntil`; a run's first instruction goes even when it is
+// tagged. The CPU stops at the tagged comparators' addresses, and goes on
+// past one whose page is not in. Background or Breakpoint when the program
+// stopped: at a tag before the instruction, or after the one whose access
+// matched a forced comparator.
 Cpu12Event runToLimit(Board& board)
 {
     Cpu12& cpu = board.cpu;
-    cpu.breakpoint = armedBreakpoint(board);
-    if (board.monitor.leaveBreakpoint) {
-        board.monitor.leaveBreakpoint = false;
-        const Cpu12Event event = cpu12Step(cpu, board.memory.bus);
-        if (event != Cpu12Event::None || cpu.cycles >= cpu.runUntil) return event;
+    Peripherals& peripherals = board.memory.peripherals;
+    taggedAddresses(peripherals, cpu.breakpoints);
+    peripherals.debug.forcedMatch = false;
+    bool leaveTag = board.monitor.leaveBreakpoint;
+    board.monitor.leaveBreakpoint = false;
+    for (;;) {
+        const Cpu12Event event = leaveTag ? cpu12Step(cpu, board.memory.bus) : cpu12Run(cpu, board.memory.bus);
+        leaveTag = false;
+        if (peripherals.debug.forcedMatch) return Cpu12Event::Breakpoint;
+        if (event == Cpu12Event::Breakpoint && !tagMatches(peripherals, cpu.pc, peripherals.registers[PpageAddress]))
+            leaveTag = true;
+        else if (event != Cpu12Event::None || cpu.cycles >= cpu.runUntil || cpu.waiting || cpu.stopped)
+            return event;
     }
-    return cpu12Run(cpu, board.memory.bus);
 }
 
 void paceFlashWork(const Board& board, long microseconds)
@@ -165,9 +167,11 @@ void answerRun(Board& board, const uint8_t*)
     sendTail(board, NoError, StatusRunning);
 }
 
+// A step stops after the instruction whatever its accesses matched.
 void answerStep(Board& board, const uint8_t*)
 {
     cpu12Step(board.cpu, board.memory.bus);
+    board.memory.peripherals.debug.forcedMatch = false;
     runDueEvents(board.memory.peripherals);
     sendTail(board, NoError, StatusStepped);
 }

@@ -20,19 +20,13 @@ constexpr uint8_t StatusStopped = 0x00;
 constexpr uint8_t StatusRunning = 0x01;
 constexpr uint8_t StatusHalted = 0x02;
 constexpr uint8_t StatusStepped = 0x04;
-constexpr uint8_t StatusBreakpoint = 0x08; // the armed breakpoint, or BGND in the program
+constexpr uint8_t StatusBreakpoint = 0x08; // a comparator of the debug module, or BGND in the program
 constexpr uint8_t StatusReset = 0x0C;
 
 constexpr uint8_t Prompt = 0x3E;
 
 // PC, Y, X, D and CCR, as an interrupt, WAI and STOP stack them.
 constexpr uint16_t InterruptFrameBytes = 9;
-
-// The breakpoint registers: control (bit 7 arms) and the address word; the
-// second control byte at 0x0028 is kept as written.
-constexpr uint16_t BreakpointControlAddress = 0x0020;
-constexpr uint16_t BreakpointAddressHigh = 0x0026;
-constexpr uint8_t BreakpointEnable = 0x80;
 
 constexpr int MaxFrameLength = 4 + 256;
 constexpr int ReplyCapacity = 512;
@@ -48,7 +42,7 @@ struct Monitor {
     uint8_t frame[MaxFrameLength];
     int frameCount;
     bool running;
-    bool leaveBreakpoint;  // a run starts with the instruction at the breakpoint
+    bool leaveBreakpoint;  // a run starts with the instruction at PC, tagged or not
     bool resetUnreported;  // the next wake-up reports the reset
     bool paced;            // erase and programming take a real part's time
     uint8_t commandErrors[256]; // injected error code per command, 0 for none

@@ -19,6 +19,9 @@ struct Module {
 
 // Each block's functions, handed the chip and the block's own state.
 constexpr Module modules[] = {
+    {Dbgc1Address, DebugModuleEnd, [](const Peripherals& p, uint16_t address) { return p.registers[address]; },
+     accessNothing, [](Peripherals& p, uint16_t address, uint8_t value) { p.registers[address] = value; },
+     [](const Peripherals&) { return uint16_t{0}; }},
     {SynrAddress, ArmcopAddress,
      [](const Peripherals& p, uint16_t address) { return peekClockGenerator(p, p.clockGenerator, address); },
      accessNothing,
@@ -65,6 +68,7 @@ void resetPeripherals(Peripherals& peripherals)
 {
     resetScheduler(peripherals.scheduler);
     peripherals.watchdogReset = false;
+    resetDebugModule(peripherals, peripherals.debug);
     resetClockGenerator(peripherals, peripherals.clockGenerator);
     resetTimer(peripherals, peripherals.timer);
     resetSci(peripherals, peripherals.sci1);
@@ -91,6 +95,13 @@ void writePeripheral(Peripherals& peripherals, uint16_t address, uint8_t value)
 {
     moduleAt(address)->write(peripherals, address, value);
     updateRequests(peripherals);
+}
+
+void watchCpuAccess(Peripherals& peripherals, uint16_t address, BusAccess access)
+{
+    DebugModule& debug = peripherals.debug;
+    watchAccess(peripherals, debug, address, peripherals.registers[PpageAddress], access);
+    if (debug.forcedMatch) peripherals.cpu->runUntil = peripherals.cpu->cycles;
 }
 
 void runDueEvents(Peripherals& peripherals)

@@ -1,6 +1,6 @@
 #pragma once
-// The board's modelled peripherals in the register block: the clock
-// generator, the timer and SCI1, each registered here as a row of the
+// The board's modelled peripherals in the register block: the debug module,
+// the clock generator, the timer and SCI1, each registered here as a row of the
 // block's address table, its state beside the chip it works on, advancing
 // by events on the CPU's cycle counter. Their interrupt requests go to the
 // CPU by vector address, the highest first, as on the chip, moved to the
@@ -10,6 +10,7 @@
 
 #include "sim/chip/chip.h"
 #include "sim/chip/clock_generator.h"
+#include "sim/chip/debug_module.h"
 #include "sim/chip/sci.h"
 #include "sim/chip/timer.h"
 #include "sim/cpu12/cpu12.h"
@@ -18,6 +19,7 @@ constexpr uint16_t ProgramVectorOffset = 0x0800;
 
 struct Peripherals : Chip {
     Cpu12* cpu; // which takes the interrupts; its `cycles` is the scheduler's time
+    DebugModule debug;
     ClockGenerator clockGenerator;
     Timer timer;
     Sci sci1;
@@ -36,6 +38,10 @@ bool isPeripheralRegister(uint16_t address);
 uint8_t peekPeripheral(const Peripherals& peripherals, uint16_t address);
 uint8_t readPeripheral(Peripherals& peripherals, uint16_t address);
 void writePeripheral(Peripherals& peripherals, uint16_t address, uint8_t value);
+
+// A CPU access, which a forced comparator of the debug module may match:
+// the run then ends after the instruction, at the next boundary.
+void watchCpuAccess(Peripherals& peripherals, uint16_t address, BusAccess access);
 
 // Handles the events due by the CPU's cycle counter.
 void runDueEvents(Peripherals& peripherals);

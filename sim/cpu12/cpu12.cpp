@@ -15,19 +15,21 @@ inline Cpu12Event execute(Cpu12& cpu, Cpu12& visible, Cpu12Bus& bus)
     return page1::executePage1(op, cpu, visible, bus);
 }
 
-// Runs instructions from `visible`'s registers until the cycle limit, the
+// Runs instructions from `visible`'s registers until the cycle limit, a
 // breakpoint or an event; the registers go back to `visible` at the end. The
-// callbacks may lower the limit at any access, but leave the breakpoint.
+// callbacks may lower the limit at any access, but leave the breakpoints.
 // Without a breakpoint (`Watching` false) the loop compares no PC.
 template <bool Watching>
 inline Cpu12Event runInstructions(Cpu12& visible, Cpu12Bus& bus)
 {
     Cpu12 cpu;
     copyRegisters(visible, cpu);
-    const uint32_t breakpoint = visible.breakpoint;
+    const uint32_t first = visible.breakpoints[0];
+    const uint32_t second = visible.breakpoints[1];
+    const uint32_t third = visible.breakpoints[2];
     Cpu12Event event = Cpu12Event::None;
     while (event == Cpu12Event::None && cpu.cycles < visible.runUntil) {
-        if (Watching && cpu.pc == breakpoint) {
+        if (Watching && (cpu.pc == first || cpu.pc == second || cpu.pc == third)) {
             event = Cpu12Event::Breakpoint;
             break;
         }
@@ -45,7 +47,7 @@ void cpu12Reset(Cpu12& cpu, Cpu12Bus& bus)
     Cpu12 reset{};
     reset.cycles = cpu.cycles;
     reset.runUntil = cpu.runUntil;
-    reset.breakpoint = cpu.breakpoint;
+    for (int index = 0; index < BreakpointCount; ++index) reset.breakpoints[index] = cpu.breakpoints[index];
     cpu = reset;
     cpu.ccr = CcrS | CcrX | CcrI;
     cpu.pc = read16(cpu, bus, ResetVector);
@@ -61,8 +63,9 @@ void cpu12Reset(Cpu12& cpu, Cpu12Bus& bus)
             enterInterrupt(cpu, bus);
         if (cpu.waiting || cpu.stopped)
             return Cpu12Event::None;
-        Cpu12Event event = cpu.breakpoint == NoBreakpoint ? runInstructions<false>(cpu, bus)
-                                                          : runInstructions<true>(cpu, bus);
+        const bool watching = cpu.breakpoints[0] != NoBreakpoint || cpu.breakpoints[1] != NoBreakpoint ||
+                              cpu.breakpoints[2] != NoBreakpoint;
+        Cpu12Event event = watching ? runInstructions<true>(cpu, bus) : runInstructions<false>(cpu, bus);
         if (event != Recheck)
             return event;
     }

@@ -41,6 +41,7 @@ constexpr uint16_t TrapVector = 0xFFF8; // TRAP and the undefined page-2 opcodes
 constexpr uint16_t SwiVector = 0xFFF6;
 
 constexpr uint32_t NoBreakpoint = 0x10000;
+constexpr int BreakpointCount = 3;
 
 struct Cpu12 {
     uint16_t pc;
@@ -73,9 +74,9 @@ struct Cpu12 {
     // `runUntil` when it raises it; the core takes it at an instruction
     // boundary while I is clear and leaves it as it is.
     uint16_t interruptVector;
-    // cpu12Run stops before executing the instruction at this address;
-    // NoBreakpoint for none.
-    uint32_t breakpoint = NoBreakpoint;
+    // cpu12Run stops before executing the instruction at any of these
+    // addresses; NoBreakpoint for none.
+    uint32_t breakpoints[BreakpointCount] = {NoBreakpoint, NoBreakpoint, NoBreakpoint};
 };
 
 
@@ -83,15 +84,15 @@ struct Cpu12 {
 enum class Cpu12Event : uint8_t {
     None,
     Background, // BGND: the monitor takes over; PC is past the BGND
-    Breakpoint, // PC has reached `breakpoint`; the instruction there has not run
+    Breakpoint, // PC has reached one of `breakpoints`; the instruction there has not run
 };
 
 // The CPU's state after reset: CCR 0xD0 (S, X and I set), the other
 // registers zero, no interrupt pending, PC taken from the reset vector at
-// 0xFFFE. `cycles`, `runUntil` and `breakpoint` keep their values.
+// 0xFFFE. `cycles`, `runUntil` and `breakpoints` keep their values.
 void cpu12Reset(Cpu12& cpu, Cpu12Bus& bus);
 
-// Runs instructions until `cycles` reaches `runUntil`, a BGND, the
+// Runs instructions until `cycles` reaches `runUntil`, a BGND, a
 // breakpoint, or the CPU waits or stops. A pending interrupt is taken while
 // I is clear, before the next instruction: the frame stacked, I set, PC from
 // the vector. A WAI is ended by it (its frame is already stacked); while the
@@ -103,5 +104,5 @@ Cpu12Event cpu12Run(Cpu12& cpu, Cpu12Bus& bus);
 // clear (the step then ends on the handler's first instruction). SWI, TRAP
 // and the undefined page-2 opcodes enter their vectors as the chip does. A
 // CPU that waits or stops executes nothing; the board clears the state to
-// resume. The breakpoint and `runUntil` do not apply.
+// resume. The breakpoints and `runUntil` do not apply.
 Cpu12Event cpu12Step(Cpu12& cpu, Cpu12Bus& bus);

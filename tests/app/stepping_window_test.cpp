@@ -41,6 +41,7 @@ TEST_F(SteppingWindow, StepOverStepsIntoTheCallAndRunsToItsReturn)
 {
     command(CommandStepOver);
     answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    expectFrames(comparatorsCheck);
     EXPECT_EQ(sent(), "B2");
     EXPECT_EQ(title(), "Harnox - stepping over");
     reply("E0 04 3E");
@@ -70,6 +71,7 @@ TEST_F(SteppingWindow, AResetDuringStepOverGetsANoticeAndTheTitle)
 {
     command(CommandStepOver);
     answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    expectFrames(comparatorsCheck);
     expectFrames({{"B2", "E0 04 3E"}});
     answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
     expectFrames(breakpointSaveAndArm("40 09"));
@@ -77,7 +79,7 @@ TEST_F(SteppingWindow, AResetDuringStepOverGetsANoticeAndTheTitle)
     reply("E0 0C 3E");
     answerStopSequence(0x4093, 0x0000, {0xCF, 0x3F, 0x80});
     ASSERT_TRUE(platform_.dialogs.empty());
-    expectFrames(breakpointRestore);
+    expectFrames(breakpointRestoreAfterReset);
     EXPECT_EQ(sent(), "");
     const std::string said = "the board reset itself (watchdog) at 4093 before reaching 4009";
     ASSERT_EQ(platform_.dialogs.size(), 1u);
@@ -164,6 +166,7 @@ TEST_F(SteppingWindow, RunToFromTheDestinationStepsOffItFirst)
     platform_.answerNextDialog({{{ControlAddressEdit, "4006"}}, DialogOk});
     command(CommandRunTo);
     answerStopSequence(0x4006, 0x3F80, {0x16, 0x40, 0x1E});
+    expectFrames(comparatorsCheck);
     EXPECT_EQ(sent(), "B2");
     reply("E0 04 3E");
     answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});

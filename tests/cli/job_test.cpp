@@ -7,6 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "cli/comparator_jobs.h"
 #include "cli/exit_status.h"
 #include "cli/job.h"
 #include "cli/target_jobs.h"
@@ -120,8 +121,9 @@ TEST(JobErrors, ErrorTailsFailTheJob)
     } cases[] = {
         {"E4 00 3E", [](Job& job) { return writeJob(job, {0x8000}, 0x55); },
          "the board answered the write of 55 at 8000 with error E4"},
-        {"E9 00 3E E0 00 3E E0 00 3E", [](Job& job) { return breakpointJob(job, 0x4100); },
-         "the board answered the arming of the breakpoint at 4100 with error E9"},
+        {"00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 E0 00 3E E9 00 3E E0 00 3E E0 00 3E",
+         [](Job& job) { return breakpointJob(job, ComparatorChange::Arm, {{0x4100}}); },
+         "the board answered the frames of the debug module's registers 0020-002F with error E9"},
         {"E2 01 3E", [](Job& job) { return stepJob(job, 1); }, "the board answered the single step with error E2"},
         {"E0 00 3E", [](Job& job) { return stepJob(job, 1); }, "the single step brought no stop report (status 00)"},
     };

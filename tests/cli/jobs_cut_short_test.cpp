@@ -157,12 +157,10 @@ void answerUntilTheRun(LinePeer& peer)
     exchange(peer, "A1 40 06", "16 E0 00 3E");
     exchange(peer, "A1 40 07", "40 E0 00 3E");
     exchange(peer, "A1 40 08", "1E E0 00 3E");
-    exchange(peer, "A1 00 20", "E0 E0 00 3E");
-    exchange(peer, "A3 00 26", "40 09 E0 00 3E");
-    exchange(peer, "A1 00 28", "0C E0 00 3E");
-    exchange(peer, "A4 00 26 40 16", done);
-    exchange(peer, "A2 00 28 0C", done);
-    exchange(peer, "A2 00 20 E0", done);
+    exchange(peer, "A7 00 20 0F", "E0 00 00 00 00 00 40 09 0C 00 00 00 00 00 00 00 E0 00 3E");
+    exchange(peer, "A4 00 28 9C 00", done);
+    exchange(peer, "A4 00 2B 40 16", done);
+    exchange(peer, "A4 00 2E 40 16", done);
     exchange(peer, "B1", "E0 01 3E");
 }
 
@@ -182,7 +180,7 @@ TEST(JobsCutShort, ASignalDuringARunToPutsTheUsersBreakpointBack)
         exchange(peer, "A1 00 30", "3C E0 00 3E");
         exchange(peer, "A1 40 38", "20 E0 00 3E");
         exchange(peer, "A1 40 39", "FE E0 00 3E");
-        for (const char* frame : {"A4 00 26 40 09", "A2 00 28 0C", "A2 00 20 E0"}) exchange(peer, frame, "E0 00 3E");
+        for (const char* frame : {"A4 00 28 0C 00", "A4 00 2B 00 00", "A4 00 2E 00 00"}) exchange(peer, frame, "E0 00 3E");
         const HarnoxRun run = job.finish();
         EXPECT_EQ(run.status, exitStatusOfInterruption(SIGINT)) << run.err;
         EXPECT_EQ(run.err, "harnox: " + peer.devicePath() +
@@ -202,7 +200,7 @@ TEST(JobsCutShort, ASignalDuringARunToPutsTheUsersBreakpointBack)
         EXPECT_TRUE(std::regex_match(run.err, std::regex(board + "no answer for 2 s while waiting for the end of the "
                                                                  "interrupted step \\([0-3] bytes came\\)\n" +
                                                          board + "the breakpoint is left armed at 4016, where the "
-                                                                 "step put it, not at yours \\(4009\\)\n"
+                                                                 "step put it on comparator A; yours are as they were\n"
                                                                  "harnox: interrupted\n")))
             << run.err;
     }

@@ -155,6 +155,93 @@ TEST_F(SteppingOnSim, NextLeavesTheUsersBreakpointArmed)
     EXPECT_EQ(lastRegister(run({"regs"}).out, "PC "), "4016");
 }
 
+// Three code breakpoints stop runs at each in turn; with all three armed a
+// step over a call says one must be cleared, with two it borrows the free
+// one and puts the module back; a write watchpoint stops after the store.
+// breakpoint --list reads the comparators back after each.
+TEST_F(SteppingOnSim, ThreeBreakpointsAndAWatchpointStopAndStepsKeepThem)
+{
+    const std::string three =
+        "breakpoint at 4009 <after_outer>\nbreakpoint at 4010 <after_call>\nbreakpoint at 4016 <after_loop>\n";
+    EXPECT_EQ(run({"breakpoint", "after_outer", "after_call", "after_loop"}).out, three);
+    const HarnoxRun refused = run({"next"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("every comparator is armed: clear a breakpoint or the watchpoint\n"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(run({"breakpoint", "--list"}).out, three);
+    for (const char* pc : {"4006", "4009", "4010", "4016"}) {
+        EXPECT_EQ(lastRegister(run({"regs"}).out, "PC "), pc);
+        if (std::string(pc) == "4016") break;
+        ASSERT_EQ(run({"run"}).status, 0);
+        EXPECT_EQ(run({"halt"}).out, "not running\n") << "stopped at a breakpoint";
+    }
+    const std::string two = "breakpoint at 4009 <after_outer>\nbreakpoint at 4016 <after_loop>\n";
+    EXPECT_EQ(run({"breakpoint", "--clear", "after_call"}).out, two);
+    ASSERT_EQ(run({"set-pc", "main"}).status, 0);
+    const HarnoxRun next = run({"next"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(lastRegister(next.out, "PC "), "4009");
+    EXPECT_EQ(run({"breakpoint", "--list"}).out, two);
+
+    const HarnoxRun both = run({"watchpoint", "RESULT"});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_NE(both.err.find("a watchpoint and more than one code breakpoint cannot be armed together (armed: "
+                            "breakpoint at 4009 <after_outer>, breakpoint at 4016 <after_loop>)"),
+              std::string::npos)
+        << both.err;
+    ASSERT_EQ(run({"breakpoint", "--clear", "after_loop"}).status, 0);
+    const std::string watched = "breakpoint at 4009 <after_outer>\nwatchpoint on 2010 <RESULT>, 2 bytes, writes\n";
+    EXPECT_EQ(run({"watchpoint", "RESULT"}).out, watched);
+    ASSERT_EQ(run({"run"}).status, 0);
+    EXPECT_EQ(run({"halt"}).out, "not running\n");
+    EXPECT_EQ(lastRegister(run({"regs"}).out, "PC "), "400C") << "after the store";
+    EXPECT_EQ(run({"breakpoint", "--list"}).out, watched);
+    EXPECT_EQ(run({"breakpoint", "4000", "4003"}).status, 1);
+    EXPECT_EQ(run({"watchpoint", "--clear"}).out, "breakpoint at 4009 <after_outer>\n");
+}
+
+// run --wait and continue wait for the stop and say why: each breakpoint
+// in turn, the watchpoint's store with the value written, a read
+// watchpoint, and the run's limit, at which the board is halted; a running
+// board is refused.
+TEST_F(SteppingOnSim, RunWaitSaysWhereAndWhyItStopped)
+{
+    ASSERT_EQ(run({"breakpoint", "after_outer", "after_call"}).status, 0);
+    for (const char* why : {"stopped at breakpoint 4009 <after_outer>\n", "stopped at breakpoint 4010 <after_call>\n"}) {
+        const HarnoxRun stop = run({"run", "--wait"});
+        EXPECT_EQ(stop.status, 0) << stop.err;
+        EXPECT_NE(stop.out.find(why), std::string::npos) << stop.out;
+    }
+    ASSERT_EQ(run({"breakpoint", "--clear"}).status, 0);
+    ASSERT_EQ(run({"watchpoint", "RESULT"}).status, 0);
+    const HarnoxRun stored = run({"continue", "--watch", "RESULT"});
+    EXPECT_EQ(stored.status, 0) << stored.err;
+    EXPECT_NE(stored.out.find("RESULT written (2010 = 3C 3C) by the instruction before 4013\nRESULT = 3C 3C\n"),
+              std::string::npos)
+        << stored.out;
+    EXPECT_EQ(lastRegister(stored.out, "PC "), "4013");
+    // The return address JSR outer pushed, read by its RTS alone.
+    ASSERT_EQ(run({"set-pc", "main"}).status, 0);
+    ASSERT_EQ(run({"watchpoint", "3F7E", "--read"}).status, 0);
+    const HarnoxRun read = run({"continue"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("3F7E read (3F7E = 40 09) by the instruction before 4009\n"), std::string::npos)
+        << read.out;
+    ASSERT_EQ(run({"watchpoint", "--clear"}).status, 0);
+    ASSERT_EQ(run({"set-pc", "forever"}).status, 0);
+    const HarnoxRun limit = run({"run", "--wait", "--timeout", "0.5"});
+    EXPECT_EQ(limit.status, 1);
+    EXPECT_NE(limit.err.find("no stop within 0.5 s: the board is halted at 4038"), std::string::npos) << limit.err;
+    EXPECT_EQ(run({"halt"}).out, "not running\n");
+    ASSERT_EQ(run({"run"}).status, 0);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"breakpoint", "--list"}, {"watchpoint", "RESULT"}, {"continue"}}) {
+        const HarnoxRun refused = run(command);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("the program is running; halt it first"), std::string::npos) << refused.err;
+    }
+}
+
 TEST_F(SteppingOnSim, UntilStopsAtTheLabel)
 {
     for (const auto& [label, pc] : {std::pair{"inner", "4027"}, {"main+3", "4009"}, {"after_loop", "4016"}}) {
@@ -202,6 +289,7 @@ TEST_F(SteppingOnSim, AWatchdogResetInTheMiddleOfTheStepFailsIt)
     } cases[] = {{"after_call", {"until", "after_loop"}}, {"after_call+3", {"next"}}};
     for (const auto& [from, command] : cases) {
         SCOPED_TRACE(command[0]);
+        ASSERT_EQ(run({"write", "28", "00"}).status, 0) << "the last case's breakpoint off";
         ASSERT_EQ(run({"until", from}).status, 0);
         ASSERT_EQ(run({"breakpoint", "after_outer"}).status, 0);
         ASSERT_EQ(run({"write", "3C", "01"}).status, 0);

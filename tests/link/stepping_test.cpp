@@ -60,10 +60,16 @@ TEST_F(SteppingSequence, AResetOfTheBoardEndsTheSequenceWhereItStands)
     const Case cases[] = {
         {"a line step's single step", SteppingKind::StepLine, 0, Nop, [this] { ASSERT_EQ(sent(), "B2"); }, false,
          -1},
-        {"the step into a call", SteppingKind::StepOver, 0, Jsr401E, [this] { ASSERT_EQ(sent(), "B2"); }, false,
+        {"the step into a call", SteppingKind::StepOver, 0, Jsr401E,
+         [this] {
+             expectFrames(comparatorsCheck);
+             ASSERT_EQ(sent(), "B2");
+         },
+         false,
          0x4009},
         {"the run over a call", SteppingKind::StepOver, 0, Jsr401E,
          [&] {
+             expectFrames(comparatorsCheck);
              expectFrames({{"B2", "E0 04 3E"}});
              answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
              armAndRun("40 09");
@@ -80,7 +86,7 @@ TEST_F(SteppingSequence, AResetOfTheBoardEndsTheSequenceWhereItStands)
         c.upToReset();
         reply("E0 0C 3E");
         answerStopSequence(0x4093, 0x0000, {0xCF, 0x3F, 0x80});
-        if (c.armed) expectFrames(breakpointRestore);
+        if (c.armed) expectFrames(breakpointRestoreAfterReset);
         const Outcome outcome = end();
         EXPECT_EQ(outcome.kind, OutcomeKind::Done);
         EXPECT_EQ(outcome.steppingEnd, SteppingEnd::BoardReset);
@@ -93,6 +99,7 @@ TEST_F(SteppingSequence, AResetOfTheBoardEndsTheSequenceWhereItStands)
 TEST_F(SteppingSequence, ARunThatStopsElsewhereEndsTheSequenceThere)
 {
     const auto overTheCall = [this] {
+        expectFrames(comparatorsCheck);
         expectFrames({{"B2", "E0 04 3E"}});
         answerStopSequence(0x401E, 0x3F7E, {0xCE, 0x12, 0x34});
         expectFrames(breakpointSaveAndArm("40 09"));
@@ -134,6 +141,50 @@ TEST_F(SteppingSequence, ARunThatStopsElsewhereEndsTheSequenceThere)
         EXPECT_EQ(outcome.kind, OutcomeKind::Done);
         EXPECT_EQ(outcome.steppingEnd, c.end);
         EXPECT_EQ(outcome.aim, c.aim);
+    }
+}
+
+// The module as the user armed it decides which comparator the run to 4016
+// borrows, and the frames put back exactly what was there; with every
+// comparator that tags taken, nothing is written and the sequence says one
+// must be cleared.
+TEST_F(SteppingSequence, ARunToBorrowsAFreeComparatorAndPutsTheModuleBack)
+{
+    struct Case {
+        const char* name;
+        const char* module; // 0020-002F as the board answers
+        Exchanges arm;      // then the run
+        Exchanges restore;
+    };
+    const Case cases[] = {
+        {"nothing armed: C", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+         {{"A4 00 26 40 16", "E0 00 3E"}, {"A4 00 28 0C 00", "E0 00 3E"}, {"A2 00 20 E0", "E0 00 3E"}},
+         {{"A4 00 26 00 00", "E0 00 3E"}, {"A4 00 28 00 00", "E0 00 3E"}, {"A2 00 20 00", "E0 00 3E"}}},
+        {"C and A armed: B, the pair's free one", "E0 00 00 00 00 00 40 20 9C 00 00 40 30 00 40 30",
+         {{"A4 00 2E 40 16", "E0 00 3E"}}, {{"A4 00 2E 40 30", "E0 00 3E"}}},
+        {"a watchpoint alone: C, the watchpoint kept", "E0 00 00 00 00 00 00 00 80 0A 00 20 02 00 20 02",
+         {{"A4 00 26 40 16", "E0 00 3E"}, {"A4 00 28 8C 0A", "E0 00 3E"}},
+         {{"A4 00 26 00 00", "E0 00 3E"}, {"A4 00 28 80 0A", "E0 00 3E"}}},
+        {"three breakpoints", "E0 00 00 00 00 00 40 20 9C 00 00 40 30 00 40 40", {}, {}},
+        {"C and a watchpoint", "E0 00 00 00 00 00 40 20 8C 0A 00 20 02 00 20 02", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcomes_.clear();
+        startStepping(target_, SteppingKind::RunTo, 0x4016);
+        answerStopSequence(0x4006, 0x3F80, Nop);
+        expectFrames({{"A7 00 20 0F", std::string(c.module) + " E0 00 3E"}});
+        if (c.arm.empty()) {
+            const Outcome outcome = end();
+            EXPECT_EQ(outcome.steppingEnd, SteppingEnd::NoComparator);
+            continue;
+        }
+        expectFrames(c.arm);
+        expectFrames({{"B1", "E0 01 3E"}});
+        reply("E0 08 3E");
+        answerStopSequence(0x4016, 0x3F80, Nop);
+        expectFrames(c.restore);
+        EXPECT_EQ(end().steppingEnd, SteppingEnd::Arrived);
     }
 }
 } // namespace

@@ -157,7 +157,7 @@ TEST(Cpu12Interrupts, RunEndsAtTheCycleLimitOrTheBreakpoint)
     EXPECT_EQ(cpu.runUntil + 2, cpu.cycles);
 
     cpu.runUntil = cpu.cycles + 1000;
-    cpu.breakpoint = f.at("loop");
+    cpu.breakpoints[0] = f.at("loop");
     EXPECT_EQ(cpu12Run(cpu, f.board.bus), Cpu12Event::Breakpoint);
     EXPECT_EQ(cpu.pc, f.at("loop"));
     EXPECT_EQ(cpu.x, 3) << "the instruction at the breakpoint has not run";

@@ -22,14 +22,23 @@ std::string hex(const std::vector<int>& bytes)
 }
 } // namespace
 
+// The debug module with comparator C armed at 4016 (DBGC1 E0, DBGC2 0C):
+// the sequence borrows A (B alongside at the same address).
+const Exchanges comparatorsCheck = {
+    {"A7 00 20 0F", std::string("E0 00 00 00 00 00 40 16 0C 00 00 00 00 00 00 00 ") + Done}};
+
 Exchanges breakpointSaveAndArm(const std::string& at)
 {
-    return {{"A1 00 20", std::string("E0 ") + Done}, {"A3 00 26", std::string("40 16 ") + Done},
-            {"A1 00 28", std::string("0C ") + Done}, {"A4 00 26 " + at, Done},
-            {"A2 00 28 0C", Done},                   {"A2 00 20 E0", Done}};
+    return {{"A7 00 20 0F", std::string("E0 00 00 00 00 00 40 16 0C 00 00 00 00 00 00 00 ") + Done},
+            {"A4 00 28 9C 00", Done},
+            {"A4 00 2B " + at, Done},
+            {"A4 00 2E " + at, Done}};
 }
 
-const Exchanges breakpointRestore = {{"A4 00 26 40 16", Done}, {"A2 00 28 0C", Done}, {"A2 00 20 E0", Done}};
+const Exchanges breakpointRestore = {{"A4 00 28 0C 00", Done}, {"A4 00 2B 00 00", Done}, {"A4 00 2E 00 00", Done}};
+
+const Exchanges breakpointRestoreAfterReset = {{"A4 00 26 40 16", Done}, {"A4 00 28 0C 00", Done},
+                                               {"A2 00 20 E0", Done}};
 
 void LinkFixture::SetUp()
 {

@@ -19,10 +19,14 @@
 using Exchanges = std::vector<std::pair<std::string, std::string>>;
 
 // A stepping sequence's breakpoint frames with a monitor's answers; the
-// user's breakpoint is armed at 4016. The save, then the arming at `at`
-// ("40 09"); the user's put back.
+// user's breakpoint is armed at 4016 on comparator C. The read of the debug
+// module, then the arming at `at` ("40 09") on comparator A; the user's put
+// back, after a run, and after a reset that cleared the module.
 Exchanges breakpointSaveAndArm(const std::string& at);
+// The read of the module before a step into a call, which needs a free comparator.
+extern const Exchanges comparatorsCheck;
 extern const Exchanges breakpointRestore;
+extern const Exchanges breakpointRestoreAfterReset;
 
 class LinkFixture : public ::testing::Test {
 protected:
