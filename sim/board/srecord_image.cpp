@@ -1,9 +1,10 @@
 #include "sim/board/srecord_image.h"
 
+#include "sim/board/image_bytes.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 // The faults are told in the words of harnox's own S-record reader.
 namespace {
@@ -13,21 +14,6 @@ constexpr int LineCapacity = 600;
 struct Problem {
     char text[512];
 };
-
-// What a path that is no regular file names; null for a regular file, and
-// for one that is not there (its open says why).
-const char* notRegularFile(const char* path)
-{
-    std::error_code error;
-    switch (std::filesystem::status(path, error).type()) {
-    case std::filesystem::file_type::directory: return "a folder";
-    case std::filesystem::file_type::fifo: return "a FIFO";
-    case std::filesystem::file_type::block:
-    case std::filesystem::file_type::character: return "a device";
-    case std::filesystem::file_type::socket: return "a socket";
-    default: return nullptr;
-    }
-}
 
 int hexDigit(char c)
 {
@@ -58,77 +44,16 @@ int recordBytes(const char* text, uint8_t* bytes, int capacity)
     return count;
 }
 
-// How a file's addresses above FFFF name the flash pages: banked, the page
-// in bits 16-23 and the window's address below (3C8000-3FBFFF); linear, page
-// x 4000 + offset - 8000 (0F0000-0FFFFF). A file keeps to one of them.
-enum class PageNaming : uint8_t { None, Banked, Linear };
-
-struct PagePlace {
-    uint8_t page;
-    uint16_t address; // in the window, or a 16-bit address with page 3C there
-};
-
-constexpr uint32_t LinearStart = uint32_t{FirstFlashPage} * FlashPageSize;
-constexpr uint32_t LinearEnd = LinearStart + FlashPageCount * FlashPageSize;
-
-// Where the byte at a record's `address` goes; false for an address in no page.
-bool placeOf(uint32_t address, PageNaming& naming, PagePlace& place)
-{
-    if (address < 0x10000) {
-        place = {FirstFlashPage, static_cast<uint16_t>(address)};
-        return true;
-    }
-    if (address >= LinearStart && address < LinearEnd) {
-        naming = PageNaming::Linear;
-        place = {static_cast<uint8_t>(address / FlashPageSize),
-                 static_cast<uint16_t>(WindowStart + address % FlashPageSize)};
-        return true;
-    }
-    const auto page = static_cast<uint8_t>(address >> 16);
-    const auto offset = static_cast<uint16_t>(address);
-    if (address >> 24 != 0 || page < FirstFlashPage || page >= FirstFlashPage + FlashPageCount ||
-        offset < WindowStart || offset >= WindowEnd) {
-        return false;
-    }
-    naming = PageNaming::Banked;
-    place = {page, offset};
-    return true;
-}
-
-const char* namingText(PageNaming naming) { return naming == PageNaming::Linear ? "linear" : "banked"; }
-
 // Programs the data of an S1, S2 or S3 record, whose address has
-// `addressBytes` bytes, through the page register.
+// `addressBytes` bytes.
 bool programData(BoardMemory& memory, const uint8_t* bytes, int count, int addressBytes, PageNaming& fileNaming,
                  Problem& problem)
 {
     uint32_t start = 0;
     for (int k = 1; k <= addressBytes; ++k) start = start << 8 | bytes[k];
-    const int digits = 2 * addressBytes;
-    uint32_t address = start;
-    for (int i = 1 + addressBytes; i < count - 1; ++i, ++address) {
-        PageNaming naming = fileNaming;
-        PagePlace place{};
-        if (!placeOf(address, naming, place)) {
-            std::snprintf(problem.text, sizeof problem.text,
-                          "the address %0*X is in no flash page (banked 3C8000-3FBFFF, linear 0F0000-0FFFFF)", digits,
-                          static_cast<unsigned>(address));
-            return false;
-        }
-        if (fileNaming != PageNaming::None && naming != fileNaming) {
-            std::snprintf(problem.text, sizeof problem.text, "the record at %0*X is %s, but the records before it are %s",
-                          digits, static_cast<unsigned>(start), namingText(naming), namingText(fileNaming));
-            return false;
-        }
-        fileNaming = naming;
-        writeMemory(memory, PageRegisterAddress, place.page);
-        if (programMemory(memory, place.address, bytes[i]) != WriteResult::Done) {
-            std::snprintf(problem.text, sizeof problem.text, "the byte at %0*X cannot be programmed", digits,
-                          static_cast<unsigned>(address));
-            return false;
-        }
-    }
-    return true;
+    const ImageRun run{start, bytes + 1 + addressBytes, static_cast<size_t>(count - 2 - addressBytes),
+                       2 * addressBytes, "record"};
+    return programImageRun(memory, run, fileNaming, problem.text, sizeof problem.text);
 }
 
 bool refuse(Problem& problem, const char* text)
@@ -165,11 +90,6 @@ bool programRecord(BoardMemory& memory, const char* line, PageNaming& fileNaming
 
 bool programSRecordImage(BoardMemory& memory, const char* path, char* message, size_t messageSize)
 {
-    // A FIFO's open would wait for a writer.
-    if (const char* kind = notRegularFile(path)) {
-        std::snprintf(message, messageSize, "%s: the file cannot be opened: not a regular file (%s).", path, kind);
-        return false;
-    }
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         std::snprintf(message, messageSize, "%s: the file cannot be opened: %s.", path, std::strerror(errno));

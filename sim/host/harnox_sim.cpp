@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sim/board/image_file.h"
 #include "sim/board/monitor.h"
-#include "sim/board/srecord_image.h"
 #include "sim/host/board_port.h"
 #include "sim/host/console.h"
 #include "sim/host/options.h"
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     powerOnBoard(board, options.oscillatorHz);
     if (options.imagePath != nullptr) {
         char message[512];
-        if (!programSRecordImage(board.memory, options.imagePath, message, sizeof message)) {
+        if (!programImageFile(board.memory, options.imagePath, message, sizeof message)) {
             std::fprintf(stderr, "harnox-sim: %s\n", message);
             return 1;
         }

@@ -17,8 +17,11 @@ constexpr char helpText[] =
     "pipe's name); open it as the serial port. Serves until SIGINT, SIGTERM or\n"
     "SIGHUP; the port may be closed and opened again.\n"
     "\n"
-    "  --image FILE  program the S-record file FILE (S1 records) into the flash\n"
-    "                at start; FILE is a regular file\n"
+    "  --image FILE  program the program file FILE into the flash at start, as\n"
+    "                harnox program does: S-records (S1 records, and S2 or S3\n"
+    "                records banked or linear; S0 and S5-S9 are read and\n"
+    "                skipped), or an ELF file's loaded segments at their load\n"
+    "                addresses; FILE is a regular file\n"
     "  --link PATH   also make PATH a symbolic link to the device, removed at exit;\n"
     "                a link already at PATH is replaced only when it leads to a\n"
     "                pseudo-terminal (an earlier board's)\n"
@@ -49,7 +52,7 @@ constexpr char helpText[] =
     "                                   a byte that starts no reply, every ms\n"
     "                ADDR, CODE and EE are hexadecimal (0x or $ may lead), N is\n"
     "                decimal. Example: --fault program:C010 --fault error:B8=E5\n"
-    "  --help        show this text\n";
+    "  -h, --help    show this text\n";
 
 constexpr long LongestAdapterLatency = 255;
 constexpr long LowestOscillatorHz = 1000;
@@ -111,7 +114,7 @@ OptionsResult parseOptions(int argc, char** argv, SimOptions& options)
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         const char* spec = nullptr;
-        if (std::strcmp(argument, "--help") == 0) {
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             std::fputs(helpText, stdout);
             return OptionsResult::HelpShown;
         }

@@ -60,7 +60,7 @@ grep -qx program <<<"$(offered _harnox harnox --port /dev/ttyS0 --timeout 3 pro)
     fail "the command is not completed after --port DEVICE --timeout SECONDS"
 
 sim_help=$("$build/harnox-sim" --help) || fail "harnox-sim --help failed"
-sim_options=$(awk '/^  --[a-z]/ { print $1 }' <<<"$sim_help" | sort -u)
+sim_options=$(awk '/^  (-[a-z], )?--[a-z]/ { for (i = 1; i <= NF; i++) if ($i ~ /^--/) { print $i; break } }' <<<"$sim_help" | sort -u)
 same "harnox-sim options" "$sim_options" "$(offered _harnox_sim harnox-sim -)"
 for kind in $(awk '/^ +[a-z]+:[A-Z]/ { sub(/:.*/, ":", $1); print $1 }' <<<"$sim_help"); do
     grep -qx -- "$kind" <<<"$(offered _harnox_sim harnox-sim --fault '')" ||

@@ -1,18 +1,21 @@
 // harnox-sim's --image reader: S2 and S3 records, banked and linear, land
-// in their pages; addresses in no page, files that mix the two conventions
+// in their pages, an ELF file's segments as objcopy's records of them; addresses in no page, files that mix the two conventions
 // and records cut short are refused with the line, every line read within
 // its own characters; each fault harnox's own reader knows is told in its
 // words.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "flash/flash_image.h"
 #include "flash/srecord_loader.h"
 #include "sim/board/board_memory.h"
+#include "sim/board/image_file.h"
 #include "sim/board/srecord_image.h"
 #include "tests/support/srecord_text.h"
 #include "tests/support/temp_dir.h"
@@ -57,6 +60,44 @@ TEST(SRecordImage, EveryConventionLandsInItsPage)
         EXPECT_EQ(flashByte(memory, 0x3F, 0x8010), 0x11) << file.what;
         EXPECT_EQ(flashByte(memory, 0x3D, 0x8000), ErasedByte) << file.what;
         EXPECT_EQ(memory.registers[PageRegisterAddress], 0x3E) << file.what; // the page register as it was
+    }
+}
+
+// The demo's ELF file programs the board as the S-records objcopy wrote of
+// it; an ELF file of another machine, one cut short and a FIFO are refused
+// with the reason.
+TEST(SRecordImage, AnElfFileProgramsWhatItsSRecordsDo)
+{
+    const std::filesystem::path build = std::getenv("HARNOX_BUILD_DIR");
+    static BoardMemory fromElf;
+    static BoardMemory fromRecords;
+    static Cpu12 cpu;
+    char message[512];
+    powerOnBoardMemory(fromElf, cpu);
+    powerOnBoardMemory(fromRecords, cpu);
+    ASSERT_TRUE(programImageFile(fromElf, (build / "demo/demo.elf").c_str(), message, sizeof message)) << message;
+    ASSERT_TRUE(programImageFile(fromRecords, (build / "demo/ETHERNET.s19").c_str(), message, sizeof message))
+        << message;
+    EXPECT_EQ(std::memcmp(fromElf.flash, fromRecords.flash, sizeof fromElf.flash), 0);
+    EXPECT_EQ(fromElf.registers[PageRegisterAddress], fromRecords.registers[PageRegisterAddress]);
+
+    TempDir folder;
+    const std::string cut = (folder.path() / "cut.elf").string();
+    std::filesystem::copy_file(build / "demo/demo.elf", cut);
+    std::filesystem::resize_file(cut, 60);
+    const std::string fifo = (folder.path() / "image.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string message;
+    } refused[] = {
+        {"/bin/true", "/bin/true: an ELF file for another machine (e_machine 62), not for the 68HC12."},
+        {cut, cut + ": a damaged or cut-short ELF file."},
+        {fifo, fifo + ": the file cannot be opened: not a regular file (a FIFO)."},
+    };
+    for (const auto& file : refused) {
+        EXPECT_FALSE(programImageFile(fromElf, file.path.c_str(), message, sizeof message)) << file.path;
+        EXPECT_EQ(std::string(message), file.message);
     }
 }
 
@@ -131,7 +172,7 @@ TEST(SRecordImage, TheFaultsOfHarnoxsReaderInItsWords)
         describeSRecordError(path.c_str(), error, harnoxSays, sizeof harnoxSays);
         powerOnBoardMemory(memory, cpu);
         char simSays[512];
-        EXPECT_FALSE(programSRecordImage(memory, path.c_str(), simSays, sizeof simSays)) << file.name;
+        EXPECT_FALSE(programImageFile(memory, path.c_str(), simSays, sizeof simSays)) << file.name;
         EXPECT_EQ(std::string(simSays), harnoxSays);
     }
 }
