@@ -1,12 +1,13 @@
 #pragma once
 // A target with the flash sequences: the link's target, the image that
-// "Program" loads, and what the erase, programming and upload states keep
-// between two bytes.
+// "Program" loads, and what the erase, programming, upload and checksum
+// states keep between two bytes.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "flash/board_checksums.h"
 #include "flash/flash_image.h"
 #include "flash/flash_progress.h"
 #include "flash/monitor_upload.h"
@@ -35,8 +36,10 @@ struct FlashTarget : Target {
     ProgramFileError programFileError;
     // Told of each step of the flash sequences; unset, nobody is.
     FlashProgressReceiver progressReceiver;
+    // The board's checksums and the work area they run in.
+    BoardChecksums checksums;
 
-    // With the erase, programming and upload states registered.
+    // With the erase, programming, upload and checksum states registered.
     FlashTarget();
     // An upload under way ends with the target: its temporary file is removed.
     ~FlashTarget();
