@@ -19,6 +19,7 @@
 #include "cli/target_jobs.h"
 #include "cli/toolkit_options.h"
 #include "cli/watch_argument.h"
+#include "cli/work_area_argument.h"
 #include "resources/version.h"
 #include "symbols/symbol_table.h"
 #include "link/serial_link.h"
@@ -42,6 +43,7 @@ struct Arguments {
     bool byLine = false;
     std::vector<std::string> pages;
     std::string format = "srec";
+    std::string workArea;
 };
 
 bool hexArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
@@ -288,6 +290,12 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         "verify", "Read back every byte an S-record or ELF file sets, in every page, and name the first that "
                   "differs; nothing is erased or programmed");
     verify->add_option("FILE", a.file, "The S-record file or the program's ELF file")->required();
+    for (CLI::App* command : {program, verify}) {
+        command->add_option("--work-area", a.workArea,
+                            "ADDR[:SIZE]: RAM that neither the program nor the monitor uses, where the pages' "
+                            "checksums are computed on the board (SIZE default 512); only what differs is read "
+                            "back");
+    }
 
     CLI::App* read = app.add_subcommand(
         "read", "Read the flash pages (F800-FFFF left out) into a file, replacing it when the whole read succeeded");
@@ -397,6 +405,9 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     if (a.byLine && a.symbols.empty()) {
         std::fprintf(stderr, "harnox %s: --line needs the program's line table: give --symbols FILE\n",
                      commands[0]->get_name().c_str());
+        return ExitUsage;
+    }
+    if (!a.workArea.empty() && !parseWorkAreaArgument(commands[0]->get_name().c_str(), a.workArea, a.job.workArea)) {
         return ExitUsage;
     }
     if (commands[0] == setPc && a.address.empty()) a.address = "4093";

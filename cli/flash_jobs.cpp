@@ -9,9 +9,11 @@
 
 #include "cli/banked_address.h"
 #include "cli/board_error.h"
+#include "cli/checksum_jobs.h"
 #include "cli/exit_status.h"
 #include "cli/image_read_back.h"
 #include "cli/memory_reads.h"
+#include "cli/work_area_argument.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_image.h"
 #include "flash/flash_pages.h"
@@ -220,8 +222,12 @@ int verifyJob(const JobOptions& options, const std::string& path)
 {
     const std::unique_ptr<FlashImage> image = loadImage(path, true);
     if (image == nullptr) return ExitUsage;
+    const bool byChecksums = hasWorkArea(options.workArea);
+    if (byChecksums && refuseWorkArea("verify", options.workArea, image.get())) return ExitUsage;
     return withTarget(options, [&](Job& job) {
-        const int status = withPageRegisterKept(job, [&](Job& kept) {
+        std::optional<int> checked;
+        if (byChecksums) checked = verifyByChecksums(job, *image, path);
+        const int status = checked ? *checked : withPageRegisterKept(job, [&](Job& kept) {
             return readBackImage(kept, *image, path, 0, ImageCellCount, progressStyleFor(stderr, options.quiet));
         });
         if (status == ExitSuccess) {

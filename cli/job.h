@@ -23,6 +23,9 @@ struct JobOptions {
     bool quiet = false;
     // The program's symbols (--symbols), owned by the command line; null without.
     const SymbolTable* symbols = nullptr;
+    // Where program and verify compute checksums on the board (--work-area);
+    // without one they read every byte back.
+    WorkArea workArea;
 };
 
 struct Job {
