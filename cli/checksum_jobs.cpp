@@ -7,6 +7,7 @@
 #include "cli/exit_status.h"
 #include "cli/image_read_back.h"
 #include "cli/memory_reads.h"
+#include "flash/flash_pages.h"
 #include "flash/image_checksums.h"
 #include "platform/interruption.h"
 
@@ -105,4 +106,178 @@ std::optional<int> verifyByChecksums(Job& job, const FlashImage& image, const st
         }
         return ExitSuccess;
     });
+}
+
+namespace {
+// The program pages in the order of their erase.
+std::vector<uint8_t> programPages(bool parameterBlock)
+{
+    std::vector<uint8_t> pages = {WindowFlashPage, LowFlashPage, HighFlashPage};
+    if (parameterBlock) pages.push_back(ParameterBlockPage);
+    return pages;
+}
+
+uint8_t pageBit(uint8_t page) { return static_cast<uint8_t>(1u << (page - WindowFlashPage)); }
+
+// The cells a plan's page stands for.
+CellRange plannedCells(uint8_t page)
+{
+    return page == RamPage ? CellRange{BoardRamStart, FlashPageBytes} : pageCells(page);
+}
+
+// What the job does, told as it takes it ("page 3E unchanged"), but with --quiet.
+void tell(const Job& job, const char* format, uint8_t page)
+{
+    if (job.options.quiet) return;
+    std::fprintf(stderr, format, page);
+    std::fputc('\n', stderr);
+}
+
+// Programs what `plan` leaves of `image`: the pages it keeps passed over, the
+// others programmed, erased first where they differ.
+int programPlan(Job& job, const FlashImage& image, const std::string& path, const std::vector<PagePlan>& plan,
+                ProgramStep program)
+{
+    FlashTarget& target = job.target;
+    target.flashImage = image;
+    keepPlannedCells(target.flashImage, plan);
+    target.keptPages = 0;
+    bool erase = false;
+    for (const PagePlan& page : plan) {
+        if (page.page == RamPage) continue;
+        if (page.state == PageState::Differs) {
+            erase = true;
+        } else {
+            target.keptPages = static_cast<uint8_t>(target.keptPages | pageBit(page.page));
+        }
+    }
+    if (!erase && presentCellsBelow(target.flashImage, ImageCellCount) == 0) return ExitSuccess;
+    return program(job, path, erase);
+}
+
+// What verifying a programmed page checks: the whole page when it was erased
+// (or found erased), else only the file's runs in it; the RAM by its runs.
+struct PageCheck {
+    uint8_t page;
+    std::vector<CellRun> runs;
+};
+
+std::vector<PageCheck> pageChecks(const FlashImage& image, const std::vector<PagePlan>& plan, bool erased)
+{
+    const std::vector<CellRun> fileRuns = presentRuns(image);
+    std::vector<PageCheck> checks;
+    for (const PagePlan& page : plan) {
+        if (page.state == PageState::Unchanged) continue;
+        PageCheck check{page.page, {}};
+        const CellRange cells = plannedCells(page.page);
+        if (erased && page.page != RamPage) {
+            check.runs.push_back(erasedCells(page.page));
+        } else {
+            for (const CellRun& run : fileRuns) {
+                if (run.first >= cells.first && run.first < cells.end) check.runs.push_back(run);
+            }
+        }
+        checks.push_back(check);
+    }
+    return checks;
+}
+
+// The programmed pages checked by their checksums. A page that only looked
+// erased is erased and programmed once, and checked again; a page that
+// differs otherwise is read back to name its first differing byte. Without
+// checksums everything programmed is read back.
+int verifyProgrammed(Job& job, const FlashImage& image, const std::string& path, std::vector<PagePlan> plan,
+                     bool byChecksums, bool erased, ProgramStep program)
+{
+    const ProgressStyle style = progressStyleFor(stderr, job.options.quiet);
+    for (bool firstRound = true;; firstRound = false) {
+        const std::vector<PageCheck> checks = pageChecks(image, plan, erased);
+        std::vector<CellRun> runs;
+        for (const PageCheck& check : checks) runs.insert(runs.end(), check.runs.begin(), check.runs.end());
+        if (!byChecksums || !computeBoardChecksums(job, boardRanges(runs), true)) {
+            if (job.waitFailed) return ExitTargetFailed;
+            return readBackImage(job, job.target.flashImage, path, 0, ImageCellCount, style);
+        }
+        const std::vector<uint32_t>& results = job.target.checksums.results;
+        std::vector<uint8_t> redo;
+        size_t at = 0;
+        for (const PageCheck& check : checks) {
+            bool differs = false;
+            for (const CellRun& run : check.runs) differs = results[at++] != imageCrc(image, run) || differs;
+            if (!differs) continue;
+            const auto planned =
+                std::find_if(plan.begin(), plan.end(), [&](const PagePlan& p) { return p.page == check.page; });
+            if (firstRound && erased && planned->state == PageState::Erased) {
+                redo.push_back(check.page);
+                continue;
+            }
+            const CellRange cells = plannedCells(check.page);
+            const int status = readBackImage(job, image, path, cells.first, cells.end, style);
+            if (status != ExitSuccess) return status;
+            failOnTarget(job, "verifying failed: page %02X does not hold the file's bytes and erased FF elsewhere",
+                         check.page);
+            return ExitTargetFailed;
+        }
+        if (redo.empty()) return ExitSuccess;
+        for (PagePlan& page : plan) {
+            const bool again = std::find(redo.begin(), redo.end(), page.page) != redo.end();
+            if (again) failOnTarget(job, "page %02X looked erased but is not; erasing and programming it", page.page);
+            page.state = again ? PageState::Differs : PageState::Unchanged;
+        }
+        const int status = programPlan(job, image, path, plan, program);
+        if (status != ExitSuccess) return status;
+    }
+}
+
+// Each program page whole and the RAM's runs, by their checksums; every page
+// erased and programmed when the checksums could not be had. False when
+// they could not.
+bool planByChecksums(Job& job, const FlashImage& image, const std::vector<uint8_t>& pages,
+                     std::vector<PagePlan>& plan)
+{
+    std::vector<CellRun> runs;
+    for (const uint8_t page : pages) runs.push_back(erasedCells(page));
+    const std::vector<CellRun> ram = ramRuns(image);
+    runs.insert(runs.end(), ram.begin(), ram.end());
+    if (!computeBoardChecksums(job, boardRanges(runs), true)) return false;
+    const std::vector<uint32_t>& results = job.target.checksums.results;
+    plan = planPages(image, pages, results);
+    if (!ram.empty()) plan.push_back(planRam(image, ram, &results[pages.size()]));
+    return true;
+}
+} // namespace
+
+int programChangedPages(Job& job, const FlashImage& image, const std::string& path, const ProgramChoices& choices,
+                        ProgramStep program)
+{
+    job.target.parameterBlock = choices.parameterBlock;
+    const std::vector<uint8_t> pages = programPages(choices.parameterBlock);
+    std::vector<PagePlan> plan;
+    for (const uint8_t page : pages) plan.push_back({page, choices.erase ? PageState::Differs : PageState::Erased});
+    if (!ramRuns(image).empty()) plan.push_back({RamPage, PageState::Differs});
+    const bool byChecksums = !choices.erase || choices.force || planByChecksums(job, image, pages, plan);
+    if (job.waitFailed) return ExitTargetFailed;
+    long unchanged = 0;
+    for (const PagePlan& page : plan) {
+        if (page.state != PageState::Unchanged) continue;
+        if (page.page != RamPage) tell(job, "page %02X unchanged", page.page);
+        const CellRange cells = plannedCells(page.page);
+        unchanged += presentCellsBelow(image, cells.end) - presentCellsBelow(image, cells.first);
+    }
+    int status = programPlan(job, image, path, plan, program);
+    const long programmed = presentCellsBelow(job.target.flashImage, ImageCellCount);
+    if (status == ExitSuccess && choices.verify && programmed > 0) {
+        status = verifyProgrammed(job, image, path, plan, byChecksums, choices.erase, program);
+    }
+    const bool putBack = job.waitFailed || putBackBoardWorkArea(job);
+    if (status != ExitSuccess) return status;
+    if (!putBack) return ExitTargetFailed;
+    if (programmed == 0) {
+        std::printf("%s: %ld bytes unchanged\n", path.c_str(), unchanged);
+        return ExitSuccess;
+    }
+    std::printf("%s: %ld bytes programmed%s", path.c_str(), programmed, choices.verify ? " and verified" : "");
+    if (unchanged > 0) std::printf(", %ld unchanged", unchanged);
+    std::printf("\n");
+    return ExitSuccess;
 }

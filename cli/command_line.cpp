@@ -32,6 +32,7 @@ struct Arguments {
     bool noErase = false;
     bool noVerify = false;
     bool parameterBlock = false;
+    bool force = false;
     bool allFlash = false;
     std::string address;
     std::string value;
@@ -157,7 +158,7 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
     }
     uint32_t address = 0;
     uint32_t value = 0;
-    if (name == "program") return programJob(options, a.file, {!a.noErase, !a.noVerify, a.parameterBlock});
+    if (name == "program") return programJob(options, a.file, {!a.noErase, !a.noVerify, a.parameterBlock, a.force});
     if (name == "verify") return verifyJob(options, a.file);
     if (name == "read") {
         std::vector<uint8_t> pages;
@@ -280,7 +281,11 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     CLI::App* program = app.add_subcommand("program", "Program an S-record or ELF file into the flash: erase the "
                                                       "program pages, program, then read every byte back");
     program->add_option("FILE", a.file, "The S-record file or the program's ELF file (default ETHERNET.s19)");
-    program->add_flag("--no-erase", a.noErase, "Do not erase the program pages first");
+    auto* noErase = program->add_flag("--no-erase", a.noErase, "Do not erase the program pages first");
+    program->add_flag("--force", a.force,
+                      "With --work-area: erase and program every program page, also those that hold the file's "
+                      "bytes already")
+        ->excludes(noErase);
     program->add_flag("--no-verify", a.noVerify, "Do not read the programmed bytes back");
     program->add_flag("--parameter-block", a.parameterBlock,
                       "Erase and program the parameter block, page 3D, too; without it a file that sets any "

@@ -116,6 +116,24 @@ int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
     return ExitSuccess;
 }
 
+// Programs the target's image, erased first with `erase`, with its progress;
+// a refused block is read back to name the byte. The exit status.
+int programTargetImage(Job& job, const std::string& path, bool erase)
+{
+    followFlashProgress(job);
+    const int status =
+        runFlashSequence(job, erase ? eraseAndProgramImage : programImage, "the replies to the programming frames");
+    if (job.progress.label != nullptr) {
+        if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
+        finishProgress(job.progress);
+    }
+    sayHowFarFlashCame(job);
+    if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
+        verifyRefusedBlock(job, path);
+    }
+    return status;
+}
+
 // The file read and checked before the target is touched; null after a
 // message. Page 3D is taken only with `parameterBlock`.
 std::unique_ptr<FlashImage> loadImage(const std::string& path, bool parameterBlock)
@@ -138,20 +156,13 @@ int programJob(const JobOptions& options, const std::string& path, const Program
     const std::unique_ptr<FlashImage> checked = loadImage(path, choices.parameterBlock);
     if (checked == nullptr) return ExitUsage;
     const bool verify = choices.verify;
+    const bool byChecksums = hasWorkArea(options.workArea);
+    if (byChecksums && refuseWorkArea("program", options.workArea, checked.get())) return ExitUsage;
     return withTarget(options, [&](Job& job) {
+        if (byChecksums) return programChangedPages(job, *checked, path, choices, programTargetImage);
         job.target.flashImage = *checked;
         job.target.parameterBlock = choices.parameterBlock;
-        followFlashProgress(job);
-        const int status = runFlashSequence(job, choices.erase ? eraseAndProgramImage : programImage,
-                                            "the replies to the programming frames");
-        if (job.progress.label != nullptr) {
-            if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
-            finishProgress(job.progress);
-        }
-        sayHowFarFlashCame(job);
-        if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
-            verifyRefusedBlock(job, path);
-        }
+        const int status = programTargetImage(job, path, choices.erase);
         if (status != ExitSuccess) return status;
         const long bytes = presentCellsBelow(job.target.flashImage, ImageCellCount);
         if (verify) {

@@ -24,6 +24,10 @@ struct FlashTarget : Target {
     // The parameter block too: the erase before programming takes page 3D
     // after the program pages, and the walk programs the image's page 3D.
     bool parameterBlock = false;
+    // The program pages (bit page - 3C) that the erase before programming
+    // passes over: those a job found to hold what programming leaves there,
+    // or erased already. None for the window, which erases them all.
+    uint8_t keptPages = 0;
     UploadFile uploadFile;
     // The file the FLASH menu programs and the file the upload replaces, in
     // the current directory unless a front end names others.

@@ -98,10 +98,30 @@ std::vector<PagePlan> planPages(const FlashImage& image, const std::vector<uint8
     return plan;
 }
 
+std::vector<CellRun> ramRuns(const FlashImage& image)
+{
+    std::vector<CellRun> runs = presentRuns(image);
+    runs.erase(std::find_if(runs.begin(), runs.end(), [](const CellRun& run) { return run.first >= FlashStartCell; }),
+               runs.end());
+    return runs;
+}
+
+PagePlan planRam(const FlashImage& image, const std::vector<CellRun>& runs, const uint32_t* results)
+{
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (results[i] != imageCrc(image, runs[i])) return {RamPage, PageState::Differs};
+    }
+    return {RamPage, PageState::Unchanged};
+}
+
 void keepPlannedCells(FlashImage& image, const std::vector<PagePlan>& plan)
 {
     for (const PagePlan& page : plan) {
         if (page.state != PageState::Unchanged) continue;
+        if (page.page == RamPage) {
+            dropCells(image, BoardRamStart, FlashStartCell);
+            continue;
+        }
         const CellRange cells = pageCells(page.page);
         dropCells(image, cells.first, cells.end);
     }

@@ -39,10 +39,18 @@ enum class PageState : uint8_t {
     Erased,    // erased: programmed without an erase
     Differs,   // erased and programmed
 };
+// The RAM that the image sets stands in a plan as a page of its own, which
+// takes no erase: unchanged when each of its runs holds the image's bytes.
+constexpr uint8_t RamPage = 0;
 struct PagePlan {
-    uint8_t page;
+    uint8_t page; // 3C-3F, or RamPage
     PageState state;
 };
+
+// The image's runs in RAM, of presentRuns.
+std::vector<CellRun> ramRuns(const FlashImage& image);
+// The RAM by the checksums of its runs, `results` in their order.
+PagePlan planRam(const FlashImage& image, const std::vector<CellRun>& runs, const uint32_t* results);
 
 // The pages 3C-3F that the image sets a byte of, in page order (3D only
 // with `parameterBlock`).
@@ -51,5 +59,5 @@ std::vector<uint8_t> pagesTouched(const FlashImage& image, bool parameterBlock);
 std::vector<PagePlan> planPages(const FlashImage& image, const std::vector<uint8_t>& pages,
                                 const std::vector<uint32_t>& results);
 // The image's cells that programming `plan` writes: every page but the
-// unchanged ones, and the cells below the flash.
+// unchanged ones, the RAM unless it is unchanged, and the cells below RAM.
 void keepPlannedCells(FlashImage& image, const std::vector<PagePlan>& plan);

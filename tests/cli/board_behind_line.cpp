@@ -50,6 +50,7 @@ void BoardBehindLine::serve(const std::atomic<bool>& running)
             frame.push_back(byte);
             monitorReceive(board, byte);
             if (board.monitor.frameCount == 0) {
+                if (afterFrame) afterFrame(board, frame);
                 frames_.push_back(frame);
                 sentBefore_.push_back(sent + pending);
                 frame.clear();

@@ -7,6 +7,7 @@
 // harnox runs; the test touches it only between runs.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     // The bytes the board had sent before it answered the first frame that
     // begins with `command`; -1 when none did.
     long sentBeforeFirst(uint8_t command) const;
+
+    // Called on the serving thread with each frame the board took, before
+    // its answer goes out: what happens to the board just then.
+    std::function<void(Board&, const Bytes&)> afterFrame;
 
 private:
     void serve(const std::atomic<bool>& running);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -19,6 +20,10 @@
 namespace {
 constexpr uint8_t ReadBlockCommand = 0xA7;
 constexpr uint8_t WriteByteCommand = 0xA2;
+constexpr uint8_t WriteBlockCommand = 0xA8;
+constexpr uint8_t ErasePageCommand = 0xB8;
+constexpr uint8_t RamPage = 0;
+const std::vector<std::string> Program = {"program", "image.s19", "--parameter-block", "--work-area", "3000"};
 constexpr uint16_t PageRegister = 0x0030;
 
 struct Part {
@@ -114,6 +119,52 @@ protected:
         if (!writes.empty()) writes.pop_back();
         for (const Bytes& frame : writes) pages.insert(frame[3]);
         return pages;
+    }
+
+    // Each frame of the last run with the page the page register held when it came.
+    void eachFrame(const std::function<void(const Bytes&, uint8_t)>& take) const
+    {
+        uint8_t selected = 0;
+        for (const Bytes& frame : line_.frames()) {
+            if (frame.size() == 4 && frame[0] == WriteByteCommand && frame[2] == PageRegister) selected = frame[3];
+            take(frame, selected);
+        }
+    }
+
+    // The pages erased, in order: each ErasePage frame erases the page selected.
+    std::vector<uint8_t> pagesErased() const
+    {
+        std::vector<uint8_t> pages;
+        eachFrame([&](const Bytes& frame, uint8_t selected) {
+            if (frame.size() == 1 && frame[0] == ErasePageCommand) pages.push_back(selected);
+        });
+        return pages;
+    }
+
+    // Where WriteBlock frames wrote outside the work area: the page, or RamPage.
+    std::set<uint8_t> pagesWritten() const
+    {
+        std::set<uint8_t> pages;
+        eachFrame([&](const Bytes& frame, uint8_t selected) {
+            const int address = frame[1] << 8 | frame[2];
+            if (frame[0] != WriteBlockCommand || (address >= 0x3000 && address < 0x3200)) return;
+            pages.insert(address < 0x4000   ? RamPage
+                         : address < 0x8000 ? 0x3E
+                         : address < 0xC000 ? selected
+                                            : 0x3F);
+        });
+        return pages;
+    }
+
+    // The board holds every byte of the image.
+    void expectImageHeld()
+    {
+        for (const Part& part : parts) {
+            for (int i = 0; i < part.count; ++i) {
+                ASSERT_EQ(boardByte(line_.board(), part.address + i), partByte(part.address + i))
+                    << std::hex << part.address + i;
+            }
+        }
     }
 
     // The bytes read by ReadBlock frames at addresses of the flash.
@@ -219,5 +270,93 @@ TEST_F(ChecksumJobs, ARoutineCutShortBySilenceFallsBackToReadingBackAndSaysSo)
                               "back instead\n"),
               std::string::npos)
         << verify.err;
+}
+
+// Into erased flash each page is programmed without an erase, and verified
+// by its checksum.
+TEST_F(ChecksumJobs, ProgramIntoErasedFlashErasesNothing)
+{
+    Found expected(line_.board());
+    for (int i = 0; i < 0x40; ++i) expected.ram[i] = partByte(0x2000 + i);
+    const HarnoxRun program = run(Program);
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_EQ(program.out, "image.s19: 47424 bytes programmed and verified\n");
+    EXPECT_EQ(pagesErased(), std::vector<uint8_t>{});
+    EXPECT_EQ(pagesWritten(), (std::set<uint8_t>{RamPage, 0x3C, 0x3D, 0x3E, 0x3F}));
+    EXPECT_EQ(flashBytesRead(), 0);
+    expectImageHeld();
+    EXPECT_TRUE(Found(line_.board()) == expected);
+}
+
+TEST_F(ChecksumJobs, ProgramOfAnUnchangedImageErasesAndProgramsNothing)
+{
+    holdImage();
+    const Found before(line_.board());
+    const HarnoxRun program = run(Program);
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_EQ(program.out, "image.s19: 47424 bytes unchanged\n");
+    EXPECT_EQ(pagesErased(), std::vector<uint8_t>{});
+    EXPECT_EQ(pagesWritten(), std::set<uint8_t>{});
+    EXPECT_TRUE(Found(line_.board()) == before);
+    // Not quiet, each page says so.
+    const HarnoxRun told = line_.run(Program, folder_);
+    EXPECT_EQ(told.err, "page 3C unchanged\npage 3E unchanged\npage 3F unchanged\npage 3D unchanged\n");
+}
+
+TEST_F(ChecksumJobs, ProgramErasesAndProgramsOnlyThePageThatChanged)
+{
+    holdImage();
+    boardByte(line_.board(), 0x9ABC) ^= 0x01;
+    const HarnoxRun program = run(Program);
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_EQ(program.out, "image.s19: 16384 bytes programmed and verified, 31040 unchanged\n");
+    EXPECT_EQ(pagesErased(), std::vector<uint8_t>{0x3C});
+    EXPECT_EQ(pagesWritten(), std::set<uint8_t>{0x3C});
+    expectImageHeld();
+}
+
+TEST_F(ChecksumJobs, ProgramOverAnotherProgramErasesEveryPageItHolds)
+{
+    for (const uint8_t page : {0x3C, 0x3E, 0x3F}) {
+        uint8_t* bytes = boardPage(line_.board(), page);
+        for (int i = 0; i < 0x3800; ++i) bytes[i] = static_cast<uint8_t>(i * 3 + page);
+    }
+    const HarnoxRun program = run(Program);
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_EQ(program.out, "image.s19: 47424 bytes programmed and verified\n");
+    EXPECT_EQ(pagesErased(), (std::vector<uint8_t>{0x3C, 0x3E, 0x3F}));
+    expectImageHeld();
+}
+
+TEST_F(ChecksumJobs, ForceErasesAndProgramsEveryPage)
+{
+    holdImage();
+    std::vector<std::string> forced = Program;
+    forced.push_back("--force");
+    const HarnoxRun program = run(forced);
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_EQ(program.out, "image.s19: 47424 bytes programmed and verified\n");
+    EXPECT_EQ(pagesErased(), (std::vector<uint8_t>{0x3C, 0x3E, 0x3F, 0x3D}));
+    EXPECT_EQ(pagesWritten(), (std::set<uint8_t>{RamPage, 0x3C, 0x3D, 0x3E, 0x3F}));
+    expectImageHeld();
+}
+
+// A byte the file does not set turns up in page 3D after its checksum found it
+// erased: the checksum after programming catches it.
+TEST_F(ChecksumJobs, APageThatOnlyLookedErasedIsErasedAndProgrammed)
+{
+    bool changed = false;
+    line_.afterFrame = [&changed](Board& board, const Bytes& frame) {
+        if (changed || frame.size() != 4 || frame[0] != WriteByteCommand || frame[2] != PageRegister) return;
+        boardPage(board, 0x3D)[0] = 0x00;
+        changed = true;
+    };
+    const HarnoxRun program = run(Program);
+    ASSERT_EQ(program.status, 0) << program.err;
+    EXPECT_NE(program.err.find("page 3D looked erased but is not; erasing and programming it\n"), std::string::npos)
+        << program.err;
+    EXPECT_EQ(pagesErased(), std::vector<uint8_t>{0x3D});
+    EXPECT_EQ(boardPage(line_.board(), 0x3D)[0], 0xFF);
+    expectImageHeld();
 }
 } // namespace
