@@ -415,6 +415,10 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     if (!a.workArea.empty() && !parseWorkAreaArgument(commands[0]->get_name().c_str(), a.workArea, a.job.workArea)) {
         return ExitUsage;
     }
+    if (a.workArea.empty() && a.job.simulate) {
+        a.job.workArea = SimulatedBoardWorkArea;
+        a.job.workAreaByDefault = true;
+    }
     if (commands[0] == setPc && a.address.empty()) a.address = "4093";
     if (commands[0] == setCcr && a.value.empty()) a.value = "00";
     SymbolTable symbols;

@@ -156,9 +156,10 @@ int programJob(const JobOptions& options, const std::string& path, const Program
     const std::unique_ptr<FlashImage> checked = loadImage(path, choices.parameterBlock);
     if (checked == nullptr) return ExitUsage;
     const bool verify = choices.verify;
-    const bool byChecksums = hasWorkArea(options.workArea);
-    if (byChecksums && refuseWorkArea("program", options.workArea, checked.get())) return ExitUsage;
-    return withTarget(options, [&](Job& job) {
+    JobOptions settled = options;
+    if (!settleWorkArea("program", settled, *checked)) return ExitUsage;
+    const bool byChecksums = hasWorkArea(settled.workArea);
+    return withTarget(settled, [&](Job& job) {
         if (byChecksums) return programChangedPages(job, *checked, path, choices, programTargetImage);
         job.target.flashImage = *checked;
         job.target.parameterBlock = choices.parameterBlock;
@@ -233,9 +234,10 @@ int verifyJob(const JobOptions& options, const std::string& path)
 {
     const std::unique_ptr<FlashImage> image = loadImage(path, true);
     if (image == nullptr) return ExitUsage;
-    const bool byChecksums = hasWorkArea(options.workArea);
-    if (byChecksums && refuseWorkArea("verify", options.workArea, image.get())) return ExitUsage;
-    return withTarget(options, [&](Job& job) {
+    JobOptions settled = options;
+    if (!settleWorkArea("verify", settled, *image)) return ExitUsage;
+    const bool byChecksums = hasWorkArea(settled.workArea);
+    return withTarget(settled, [&](Job& job) {
         std::optional<int> checked;
         if (byChecksums) checked = verifyByChecksums(job, *image, path);
         const int status = checked ? *checked : withPageRegisterKept(job, [&](Job& kept) {

@@ -29,12 +29,17 @@ bool parseWorkAreaArgument(const char* command, const std::string& text, WorkAre
     return false;
 }
 
-bool refuseWorkArea(const char* command, const WorkArea& area, const FlashImage* image)
+bool settleWorkArea(const char* command, JobOptions& options, const FlashImage& image)
 {
     char reason[128];
-    if (workAreaRefusal(area, image, reason, sizeof reason) == nullptr) return false;
-    char given[16];
-    describe(area, given);
-    std::fprintf(stderr, "harnox %s: the work area %s cannot be used: %s\n", command, given, reason);
-    return true;
+    if (!hasWorkArea(options.workArea) ||
+        workAreaRefusal(options.workArea, &image, reason, sizeof reason) == nullptr) {
+        return true;
+    }
+    char named[16];
+    describe(options.workArea, named);
+    std::fprintf(stderr, "harnox %s: the work area %s cannot be used: %s%s\n", command, named, reason,
+                 options.workAreaByDefault ? "; reading every byte back instead" : "");
+    options.workArea = {};
+    return options.workAreaByDefault;
 }

@@ -25,7 +25,6 @@ const char* workAreaRefusal(const WorkArea& area, const FlashImage* image, char*
     if (area.size < SmallestWorkArea) {
         return say("it is smaller than the checksum routine and one range, %d bytes", SmallestWorkArea);
     }
-    if (end > 0x10000) return say("it runs past FFFF");
     if (overlaps(first, end, MonitorStart, 0x10000)) return say("it overlaps the monitor's F800-FFFF");
     if (overlaps(first, end, 0, RegisterBlockEnd)) return say("it overlaps the register block 0000-03FF");
     if (first < BoardRamStart || end > BoardRamEnd) {

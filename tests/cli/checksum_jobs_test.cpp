@@ -359,4 +359,53 @@ TEST_F(ChecksumJobs, APageThatOnlyLookedErasedIsErasedAndProgrammed)
     EXPECT_EQ(boardPage(line_.board(), 0x3D)[0], 0xFF);
     expectImageHeld();
 }
+
+TEST_F(ChecksumJobs, AWorkAreaThatCannotServeIsRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        const char* area;
+        const char* message;
+    } cases[] = {
+        {"F800", "the work area F800-F9FF cannot be used: it overlaps the monitor's F800-FFFF"},
+        {"F000:0x1000", "the work area F000-FFFF cannot be used: it overlaps the monitor's F800-FFFF"},
+        {"0300:1024", "the work area 0300-06FF cannot be used: it overlaps the register block 0000-03FF"},
+        {"1000", "the work area 1000-11FF cannot be used: it is not all RAM; the board's RAM is 2000-3FFF"},
+        {"3F00", "the work area 3F00-40FF cannot be used: it is not all RAM; the board's RAM is 2000-3FFF"},
+        {"2000", "the work area 2000-21FF cannot be used: it holds bytes of the image, the first at 2000"},
+        {"3000:16", "the work area 3000-300F cannot be used: it is smaller than the checksum routine and one range"},
+        {"zz", "--work-area \"zz\" is not ADDR[:SIZE]"},
+        {"3000:0", "--work-area \"3000:0\" is not ADDR[:SIZE]"},
+    };
+    for (const auto& entry : cases) {
+        for (const char* command : {"program", "verify"}) {
+            std::vector<std::string> arguments = {command, "image.s19", "--work-area", entry.area};
+            if (arguments[0] == "program") arguments.push_back("--parameter-block");
+            const HarnoxRun refused = run(arguments);
+            EXPECT_EQ(refused.status, 2) << command << " " << entry.area;
+            EXPECT_NE(refused.err.find(std::string("harnox ") + command + ": " + entry.message), std::string::npos)
+                << refused.err;
+            EXPECT_TRUE(line_.frames().empty()) << command << " " << entry.area;
+        }
+    }
+}
+
+// harnox-sim's free RAM serves unless another work area is given; where the
+// image holds bytes of it, the job reads back instead, saying why.
+TEST_F(ChecksumJobs, TheSimulatedBoardHasADefaultWorkArea)
+{
+    const std::string demo = demoImagePath();
+    const HarnoxRun program = runHarnox({"program", "--simulate", demo});
+    EXPECT_EQ(program.status, 0) << program.err;
+    EXPECT_NE(program.err.find("page 3C unchanged\n"), std::string::npos) << program.err;
+    EXPECT_EQ(program.err.find("erasing page"), std::string::npos) << program.err;
+
+    std::ofstream(folder_ + "/data.bin", std::ios::binary) << std::string(16, '\x5A');
+    ASSERT_EQ(std::system(("cd " + folder_ + " && srec_cat data.bin -binary -offset 0x3100 -o ram.s19").c_str()), 0);
+    const HarnoxRun verify = runHarnox({"verify", "--simulate", "--quiet", "ram.s19"}, folder_);
+    EXPECT_EQ(verify.status, 1);
+    EXPECT_NE(verify.err.find("harnox verify: the work area 3000-31FF cannot be used: it holds bytes of the image, "
+                              "the first at 3100; reading every byte back instead\n"),
+              std::string::npos)
+        << verify.err;
+}
 } // namespace
