@@ -56,6 +56,14 @@ bool runChecksumSequence(Job& job, const std::function<void(FlashTarget&)>& comm
     why = whyNoChecksums(job);
     return false;
 }
+
+// Bytes found as they should be by their checksums, shown as the read-back shows what it verified.
+void showVerified(Job& job, long bytes)
+{
+    startProgress(job.progress, progressStyleFor(stderr, job.options.quiet), stderr, "verifying", bytes);
+    updateProgress(job.progress, bytes);
+    finishProgress(job.progress);
+}
 } // namespace
 
 bool computeBoardChecksums(Job& job, const std::vector<ChecksumRange>& ranges, bool keepLoaded)
@@ -97,7 +105,10 @@ std::optional<int> verifyByChecksums(Job& job, const FlashImage& image, const st
         const CellRegion& region = regionOfCell(runs[i].first);
         if (readBack.empty() || readBack.back().end <= region.first) readBack.push_back({region.first, region.end});
     }
-    if (readBack.empty()) return ExitSuccess;
+    if (readBack.empty()) {
+        showVerified(job, presentCellsBelow(image, ImageCellCount));
+        return ExitSuccess;
+    }
     const ProgressStyle style = progressStyleFor(stderr, job.options.quiet);
     return withPageRegisterKept(job, [&](Job& kept) {
         for (const CellRun& cells : readBack) {
@@ -187,7 +198,7 @@ std::vector<PageCheck> pageChecks(const FlashImage& image, const std::vector<Pag
 // differs otherwise is read back to name its first differing byte. Without
 // checksums everything programmed is read back.
 int verifyProgrammed(Job& job, const FlashImage& image, const std::string& path, std::vector<PagePlan> plan,
-                     bool byChecksums, bool erased, ProgramStep program)
+                     bool byChecksums, bool erased, ProgramStep program, long programmed)
 {
     const ProgressStyle style = progressStyleFor(stderr, job.options.quiet);
     for (bool firstRound = true;; firstRound = false) {
@@ -218,7 +229,10 @@ int verifyProgrammed(Job& job, const FlashImage& image, const std::string& path,
                          check.page);
             return ExitTargetFailed;
         }
-        if (redo.empty()) return ExitSuccess;
+        if (redo.empty()) {
+            showVerified(job, programmed);
+            return ExitSuccess;
+        }
         for (PagePlan& page : plan) {
             const bool again = std::find(redo.begin(), redo.end(), page.page) != redo.end();
             if (again) failOnTarget(job, "page %02X looked erased but is not; erasing and programming it", page.page);
@@ -267,7 +281,7 @@ int programChangedPages(Job& job, const FlashImage& image, const std::string& pa
     int status = programPlan(job, image, path, plan, program);
     const long programmed = presentCellsBelow(job.target.flashImage, ImageCellCount);
     if (status == ExitSuccess && choices.verify && programmed > 0) {
-        status = verifyProgrammed(job, image, path, plan, byChecksums, choices.erase, program);
+        status = verifyProgrammed(job, image, path, plan, byChecksums, choices.erase, program, programmed);
     }
     const bool putBack = job.waitFailed || putBackBoardWorkArea(job);
     if (status != ExitSuccess) return status;
