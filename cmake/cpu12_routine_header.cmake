@@ -1,11 +1,18 @@
 # Writes a C++ header that carries a CPU12 routine: the bytes of its binary
 # as an array and the offset of each of its global symbols as a constant,
 # named in upper camel case after the symbol and prefixed with NAME.
-#   cmake -DBINARY=<routine.bin> -DELF=<routine.elf> -DNM=<m68hc11-nm> -DNAME=<Prefix>
-#         -DSOURCE=<routine.s> -DOUTPUT=<header> -P cpu12_routine_header.cmake
+# The routine linked at another origin (MOVED) must have the same bytes: it
+# runs wherever it is loaded, so it may hold no address of its own.
+#   cmake -DBINARY=<routine.bin> -DMOVED=<moved.bin> -DELF=<routine.elf> -DNM=<m68hc11-nm>
+#         -DNAME=<Prefix> -DSOURCE=<routine.s> -DOUTPUT=<header> -P cpu12_routine_header.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(READ "${BINARY}" hex HEX)
+file(READ "${MOVED}" moved HEX)
+if(NOT hex STREQUAL moved)
+  message(FATAL_ERROR "${SOURCE} is not position-independent: linked at another origin its bytes differ "
+                      "(a JMP or an extended address of its own; use LBRA and PC-relative operands)")
+endif()
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "flash/crc32.h"
 #include "flash/flash_target.h"
 #include "link/frame_script.h"
 #include "link/frames.h"
@@ -247,8 +248,15 @@ void resultsRead(Target& link, uint8_t errorCode)
     BoardChecksums& c = target.checksums;
     const uint8_t* record = &c.image[ChecksumRoutineRanges];
     for (size_t i = 0; i < c.batch; ++i, record += RangeRecordBytes) {
-        c.results[c.next + i] = static_cast<uint32_t>(record[1]) << 24 | static_cast<uint32_t>(record[2]) << 16 |
-                                static_cast<uint32_t>(record[3]) << 8 | record[4];
+        uint32_t& result = c.results[c.next + i];
+        if (record[0] == ErasedRangePage) {
+            Crc32 crc;
+            for (int n = 0; n < c.ranges[c.next + i].length; ++n) crc.add(0xFF);
+            result = crc.value();
+        } else {
+            result = static_cast<uint32_t>(record[1]) << 24 | static_cast<uint32_t>(record[2]) << 16 |
+                     static_cast<uint32_t>(record[3]) << 8 | record[4];
+        }
     }
     c.next += c.batch;
     if (c.next < c.ranges.size()) {

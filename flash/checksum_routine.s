@@ -17,7 +17,9 @@
 ;   count       written by Harnox: the number of ranges, 16 bits
 ;   ranges      written by Harnox: 5 bytes a range, the page, the start and
 ;               the length (16 bits each, high byte first); the routine
-;               writes each range's CRC-32 over its start and length
+;               writes each range's CRC-32 over its start and length, or,
+;               for a range of erased bytes alone, clears its page byte:
+;               its CRC is that of FF alone, which Harnox knows
 ; Nothing else is touched but the page register, which each range selects.
 ;
 ; One byte, with the CRC's bytes C3 C2 C1 C0 (C0 the lowest) in memory and
@@ -51,11 +53,31 @@ next_range:
         ldy     RANGE,sp
         ldaa    0,y
         staa    PPAGE
+        ldd     3,y
         ldx     1,y
         stx     POINTER,sp
-        ldd     3,y
         leax    d,x
         stx     LIMIT,sp
+        ; Erased flash is told from the rest a word at a time, at a tenth of
+        ; the CRC's cycles.
+        ldx     POINTER,sp
+        lsrd                            ; the words, and C for an odd byte before them
+        tfr     d,y
+        bcc     scan_words
+        ldab    1,x+
+        incb
+        bne     crc_range
+scan_words:
+        tbeq    y,erased
+scan:
+        ldd     2,x+
+        ibne    d,crc_range
+        dbne    y,scan
+erased:
+        ldy     RANGE,sp
+        clr     0,y
+        lbra    range_next
+crc_range:
         ldd     #0xFFFF
         std     STATE_A,sp
         std     STATE_A+2,sp
@@ -108,6 +130,7 @@ range_done:                             ; the CRC, inverted, over the range's st
         coma
         comb
         std     3,y
+range_next:
         leay    5,y
         sty     RANGE,sp
         ldd     LEFT,sp

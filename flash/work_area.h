@@ -17,8 +17,10 @@ struct WorkArea {
 
 inline bool hasWorkArea(const WorkArea& area) { return area.size != 0; }
 
-// A range's page, start and length; the routine writes its CRC over the last four.
+// A range's page, start and length; the routine writes its CRC over the last
+// four, or clears the page byte of a range of erased bytes alone.
 constexpr int RangeRecordBytes = 5;
+constexpr uint8_t ErasedRangePage = 0x00;
 
 // The work area's bytes that a run over `ranges` ranges uses, from its start.
 constexpr int workAreaBytesFor(int ranges) { return ChecksumRoutineRanges + ranges * RangeRecordBytes; }
