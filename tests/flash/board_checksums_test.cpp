@@ -157,6 +157,9 @@ TEST_F(BoardChecksumsTest, RangesInEveryPageAcrossBoundariesAndErasedLeaveTheBoa
         {0x3D, 0x8000, 0x4000},
         {0x3E, 0x8000, 0x4000},
         {0x3F, 0x8000, 0x3800}, // erased
+        {0x3F, 0x8001, 0x0101}, // erased, of an odd length
+        {0x3F, 0xF700, 0x0101}, // erased but for its last byte, the monitor's first
+        {0x3F, 0xF7F0, 0x0012}, // erased but for its last two
         {0x3E, 0x4000, 0x4000}, // page 3E where it is fixed
         {0x3C, 0x7F00, 0x0200}, // from 3E's last bytes into 3C
         {0x3D, 0xBF80, 0x0100}, // from 3D into 3F
