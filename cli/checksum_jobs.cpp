@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "cli/board_error.h"
 #include "cli/exit_status.h"
@@ -98,12 +99,15 @@ std::optional<int> verifyByChecksums(Job& job, const FlashImage& image, const st
     if (!computeBoardChecksums(job, boardRanges(runs), false)) return std::nullopt;
     // A region is read back where a run's checksum differs, to name the
     // first byte that does; below RAM no checksum reaches.
-    std::vector<CellRun> readBack;
-    if (nextPresentCell(image, 0, BoardRamStart) < BoardRamStart) readBack.push_back({0, BoardRamStart});
+    bool differs[std::size(cellRegions)] = {};
     for (size_t i = 0; i < runs.size(); ++i) {
         if (job.target.checksums.results[i] == imageCrc(image, runs[i])) continue;
-        const CellRegion& region = regionOfCell(runs[i].first);
-        if (readBack.empty() || readBack.back().end <= region.first) readBack.push_back({region.first, region.end});
+        differs[&regionOfCell(runs[i].first) - cellRegions] = true;
+    }
+    std::vector<CellRun> readBack;
+    if (!differs[0] && nextPresentCell(image, 0, BoardRamStart) < BoardRamStart) readBack.push_back({0, BoardRamStart});
+    for (size_t region = 0; region < std::size(cellRegions); ++region) {
+        if (differs[region]) readBack.push_back({cellRegions[region].first, cellRegions[region].end});
     }
     if (readBack.empty()) {
         showVerified(job, presentCellsBelow(image, ImageCellCount));
@@ -225,8 +229,12 @@ int verifyProgrammed(Job& job, const FlashImage& image, const std::string& path,
             const CellRange cells = plannedCells(check.page);
             const int status = readBackImage(job, image, path, cells.first, cells.end, style);
             if (status != ExitSuccess) return status;
-            failOnTarget(job, "verifying failed: page %02X does not hold the file's bytes and erased FF elsewhere",
-                         check.page);
+            if (check.page == RamPage) {
+                failOnTarget(job, "verifying failed: the RAM does not hold the file's bytes");
+            } else {
+                failOnTarget(job, "verifying failed: page %02X does not hold the file's bytes and erased FF elsewhere",
+                             check.page);
+            }
             return ExitTargetFailed;
         }
         if (redo.empty()) {

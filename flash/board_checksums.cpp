@@ -65,7 +65,6 @@ void addWrites(Target& target, int from, int to, const uint8_t* source)
 
 void addWritePc(Target& target, uint16_t address) { addScriptFrame(target, {WritePc, high(address), low(address)}); }
 
-
 void report(FlashTarget& target, OutcomeKind kind, uint8_t code)
 {
     BoardChecksums& c = target.checksums;
@@ -102,7 +101,8 @@ void restore(FlashTarget& target, OutcomeKind kind, uint8_t code = 0)
     addScriptFrame(target, {WritePc, registers[PcOffset], registers[PcOffset + 1]});
     addScriptFrame(target, {WriteCcr, registers[CcrOffset]});
     if (c.pageSelected) {
-        addScriptFrame(target, {WriteByte, high(PageRegister), low(PageRegister), found[PageRegister - BreakpointAddress]});
+        const uint8_t page = found[PageRegister - BreakpointAddress];
+        addScriptFrame(target, {WriteByte, high(PageRegister), low(PageRegister), page});
     }
     addScriptFrame(target, {WriteWord, high(BreakpointAddress), low(BreakpointAddress), found[0], found[1]});
     addScriptFrame(target, {WriteByte, high(BreakpointMode), low(BreakpointMode), found[2]});

@@ -146,8 +146,9 @@ protected:
     {
         std::set<uint8_t> pages;
         eachFrame([&](const Bytes& frame, uint8_t selected) {
+            if (frame[0] != WriteBlockCommand) return;
             const int address = frame[1] << 8 | frame[2];
-            if (frame[0] != WriteBlockCommand || (address >= 0x3000 && address < 0x3200)) return;
+            if (address >= 0x3000 && address < 0x3200) return;
             pages.insert(address < 0x4000   ? RamPage
                          : address < 0x8000 ? 0x3E
                          : address < 0xC000 ? selected
