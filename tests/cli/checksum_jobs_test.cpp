@@ -195,25 +195,31 @@ TEST_F(ChecksumJobs, VerifyByChecksumReadsNoByteBackAndLeavesTheBoardAsItWas)
     EXPECT_TRUE(Found(line_.board()) == before);
 }
 
-TEST_F(ChecksumJobs, VerifyFindsOneByteChangedInEachPageReadingBackThatPageAlone)
+// `write` at PP:AAAA programs a flash byte, clearing its bits.
+TEST_F(ChecksumJobs, VerifyFindsOneByteChangedByWriteInEachPageReadingBackThatPageAlone)
 {
     const struct {
         uint32_t address;
+        const char* written;
         uint8_t page;
         const char* name;
     } changes[] = {
-        {0x4321, 0x3E, "4321"}, {0x9ABC, 0x3C, "9ABC"}, {0xF7FF, 0x3F, "F7FF"}, {0x3D90AB, 0x3D, "3D:90AB"},
+        {0x4321, "3E:8321", 0x3E, "4321"},
+        {0x9ABC, "3C:9ABC", 0x3C, "9ABC"},
+        {0xF7FF, "3F:B7FF", 0x3F, "F7FF"},
+        {0x3D90AB, "3D:90AB", 0x3D, "3D:90AB"},
     };
     for (const auto& change : changes) {
         holdImage();
-        uint8_t& byte = boardByte(line_.board(), change.address);
-        byte ^= 0x5A;
+        ASSERT_NE(partByte(change.address), 0x00) << change.name;
+        ASSERT_EQ(run({"write", change.written, "00"}).status, 0) << change.name;
+        ASSERT_EQ(boardByte(line_.board(), change.address), 0x00) << change.name;
         const Found before(line_.board());
         const HarnoxRun verify = run({"verify", "image.s19", "--work-area", "3000"});
         EXPECT_EQ(verify.status, 1) << change.name;
         char expected[128];
-        std::snprintf(expected, sizeof expected, "verifying failed: %s reads %02X, image.s19 has %02X\n", change.name,
-                      byte, partByte(change.address));
+        std::snprintf(expected, sizeof expected, "verifying failed: %s reads 00, image.s19 has %02X\n", change.name,
+                      partByte(change.address));
         EXPECT_NE(verify.err.find(expected), std::string::npos) << verify.err;
         EXPECT_EQ(pagesReadBack(), std::set<uint8_t>{change.page}) << change.name;
         EXPECT_LE(flashBytesRead(), 0x4000) << change.name;
