@@ -3,8 +3,9 @@
 // 11,520 bytes a second, plus the board's own erase and programming time)
 // divided by the time the job took, measured in the same run; the longest
 // time the window's loop goes without taking a message while a job runs; the
-// time from a single step to the repainted registers; and the share of one
-// CPU the window's loop takes, connected and left alone. Exits 1 when a
+// time from a single step to the repainted registers; the share of one
+// CPU the window's loop takes, connected and left alone; and `program` and
+// `verify` by the board's checksums against today's full job. Exits 1 when a
 // figure falls short of its goal.
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,21 @@ constexpr unsigned FlashPageBytes = 0x4000;
 constexpr long ReadPageBytes[] = {0x4000, 0x4000, 0x4000, 0x3800};
 constexpr unsigned DumpStart = 0x4000;
 constexpr long DumpBytes = 16384;
+
+// `program` and `verify` with a work area, by the board's checksums: at most
+// these shares of today's full job of the same image (erase, programming,
+// read-back), or these times.
+constexpr const char* WorkAreaArgument = "3000";
+constexpr double ErasedFlashShare = 0.55;
+constexpr double OtherProgramShare = 0.65;
+constexpr double OneByteChangedShare = 0.25;
+constexpr double UnchangedGoalSeconds = 0.5;
+constexpr double ChecksumVerifyGoalSeconds = 0.4;
+constexpr int ChecksumAdapterLatency = 16;
+constexpr double ChecksumAdapterGoalSeconds = 9.0;
+// The byte the one-byte image changes: in page 3C.
+constexpr unsigned ChangedByte = 0x9ABC;
+constexpr uint32_t OtherProgramSeed = 54321;
 
 // The adapters timed: the common kind's default latency timer, and the 1 ms
 // that low latency asks of its driver.
@@ -147,19 +163,26 @@ void writeRecord(std::FILE* file, unsigned address, const std::vector<uint8_t>& 
     std::fprintf(file, "%02X\r\n", ~sum & 0xFF);
 }
 
+// The bytes of the images: one run of a generator from a seed.
+constexpr uint32_t ImageSeed = 12345;
+constexpr unsigned NoByteChanged = 0xFFFFFFFF;
+
 // S1 records of 32 bytes over the image, CR LF ended, with changing bytes;
 // with `parameterBlock` the whole of page 3D follows in banked S2 records.
-bool writeImage(const std::string& path, const Image& image, bool parameterBlock = false)
+// Another `seed` gives other bytes everywhere; the byte at `changed` is
+// inverted.
+bool writeImage(const std::string& path, const Image& image, bool parameterBlock = false, uint32_t seed = ImageSeed,
+                unsigned changed = NoByteChanged)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    uint32_t seed = 12345;
     const auto writeRecords = [&](unsigned start, unsigned count) {
         for (unsigned address = start; address < start + count; address += RecordBytes) {
             std::vector<uint8_t> bytes(RecordBytes);
-            for (uint8_t& byte : bytes) {
+            for (unsigned i = 0; i < static_cast<unsigned>(RecordBytes); ++i) {
                 seed = seed * 1103515245u + 12345u;
-                byte = static_cast<uint8_t>(seed >> 16);
+                bytes[i] = static_cast<uint8_t>(seed >> 16);
+                if (address + i == changed) bytes[i] = static_cast<uint8_t>(~bytes[i]);
             }
             writeRecord(file, address, bytes);
         }
@@ -487,7 +510,43 @@ struct AdapterFigures {
     int latencyMilliseconds;
     double stepSeconds = -1;
     double programSeconds = -1;
+    // With a work area into erased flash; timed behind the common adapter only.
+    double checksumProgramSeconds = -1;
 };
+
+// `program` of the 46 KiB with a work area: into erased flash, the same again
+// unchanged, one byte changed in one page, then into flash that holds
+// another program; `verify` of the 46 KiB.
+struct ChecksumFigures {
+    double erasedFlash = -1;
+    double unchanged = -1;
+    double oneByteChanged = -1;
+    double otherProgram = -1;
+    double verify = -1;
+};
+
+// The images of ChecksumFigures, in the order they are programmed.
+struct ChecksumImages {
+    std::string flash;
+    std::string oneByteChanged;
+    std::string otherProgram;
+};
+
+bool timeChecksumJobs(const std::string& harnox, const std::string& device, const ChecksumImages& images,
+                      ChecksumFigures& figures)
+{
+    const auto program = [&](const std::string& image) {
+        return timeCommandLine(harnox, device, {"program", image, "--work-area", WorkAreaArgument});
+    };
+    if (timeCommandLine(harnox, device, {"erase"}) < 0) return false;
+    figures.erasedFlash = program(images.flash);
+    figures.unchanged = program(images.flash);
+    figures.oneByteChanged = program(images.oneByteChanged);
+    figures.otherProgram = program(images.otherProgram);
+    figures.verify = timeCommandLine(harnox, device, {"verify", images.otherProgram, "--work-area", WorkAreaArgument});
+    return figures.erasedFlash >= 0 && figures.unchanged >= 0 && figures.oneByteChanged >= 0 &&
+           figures.otherProgram >= 0 && figures.verify >= 0;
+}
 
 // `harnox step 20` on the loop, then the whole `harnox program` of `flash`.
 bool timeBehindAdapter(const std::string& harnox, const std::string& loop, const std::string& flash,
@@ -500,9 +559,15 @@ bool timeBehindAdapter(const std::string& harnox, const std::string& loop, const
     if (timeCommandLine(harnox, board.devicePath, {"regs"}) >= 0) {
         figures.stepSeconds = timeCommandLine(harnox, board.devicePath, {"step", std::to_string(Steps)});
         figures.programSeconds = timeCommandLine(harnox, board.devicePath, {"program", flash});
+        if (figures.latencyMilliseconds == ChecksumAdapterLatency &&
+            timeCommandLine(harnox, board.devicePath, {"erase"}) >= 0) {
+            figures.checksumProgramSeconds =
+                timeCommandLine(harnox, board.devicePath, {"program", flash, "--work-area", WorkAreaArgument});
+        }
     }
     stopSimulator(board);
-    return figures.stepSeconds >= 0 && figures.programSeconds >= 0;
+    return figures.stepSeconds >= 0 && figures.programSeconds >= 0 &&
+           (figures.latencyMilliseconds != ChecksumAdapterLatency || figures.checksumProgramSeconds >= 0);
 }
 
 // One figure against its goal; false when it falls short.
@@ -546,6 +611,24 @@ double idleCpuShare(const std::string& device)
     return share;
 }
 
+// A job by the board's checksums against today's full job of its image: at
+// most `goal` of its time.
+bool shareOfFullJob(const char* what, double seconds, double fullJob, double goal)
+{
+    const double share = seconds / fullJob;
+    const bool met = seconds > 0 && share <= goal;
+    std::printf("%-52s %7.3f s: %.3f of today's full job (goal %.2f)%s\n", what, seconds, share, goal,
+                met ? "" : "  SHORT");
+    return met;
+}
+
+bool withinSeconds(const char* what, double seconds, double goal)
+{
+    const bool met = seconds > 0 && seconds <= goal;
+    std::printf("%-52s %7.3f s (goal %.2f s)%s\n", what, seconds, goal, met ? "" : "  SHORT");
+    return met;
+}
+
 bool idleCpu(const char* what, double share)
 {
     const bool met = share >= 0 && share <= IdleCpuGoal;
@@ -582,13 +665,18 @@ int main()
     const std::string loop = std::string(scratch) + "/loop.s19";
     const std::string allPages = std::string(scratch) + "/all-pages.s19";
     const std::string backup = std::string(scratch) + "/backup.s19";
+    const ChecksumImages checksumImages{flash, std::string(scratch) + "/one-byte-changed.s19",
+                                        std::string(scratch) + "/other-program.s19"};
     // Targets without a link, for walking the images' frames.
     const auto programmingWalk = std::make_unique<FlashTarget>();
     const auto flashWalk = std::make_unique<FlashTarget>();
     const auto allPagesWalk = std::make_unique<FlashTarget>();
     allPagesWalk->parameterBlock = true;
     if (!writeImage(programming, ProgrammingImage) || !writeImage(flash, FlashImageBytes) || !writeLoopImage(loop) ||
-        !writeImage(allPages, FlashImageBytes, true) || !loadImage(programming, *programmingWalk) ||
+        !writeImage(allPages, FlashImageBytes, true) ||
+        !writeImage(checksumImages.oneByteChanged, FlashImageBytes, false, ImageSeed, ChangedByte) ||
+        !writeImage(checksumImages.otherProgram, FlashImageBytes, false, OtherProgramSeed) ||
+        !loadImage(programming, *programmingWalk) ||
         !loadImage(flash, *flashWalk) || !loadImage(allPages, *allPagesWalk)) {
         std::fprintf(stderr, "harnox-bench: cannot write the images in %s\n", scratch);
         return 1;
@@ -622,9 +710,11 @@ int main()
     const double cliAllPagesProgram =
         timeCommandLine(harnox, board.devicePath, {"program", "--parameter-block", allPages});
     const double cliRead = timeCommandLine(harnox, board.devicePath, {"read", backup});
+    ChecksumFigures checksums;
+    const bool checksummed = timeChecksumJobs(harnox, board.devicePath, checksumImages, checksums);
     stopSimulator(board);
     if (first < 0 || cliProgram < 0 || cliStep < 0 || cliWholeProgram < 0 || cliUpload < 0 || cliDump < 0 ||
-        cliVerify < 0 || cliAllPagesProgram < 0 || cliRead < 0) {
+        cliVerify < 0 || cliAllPagesProgram < 0 || cliRead < 0 || !checksummed) {
         return 1;
     }
 
@@ -671,6 +761,24 @@ int main()
         std::snprintf(what, sizeof what, "harnox step %d, adapter latency %d ms", Steps, adapter.latencyMilliseconds);
         met &= efficiency(what, leastStepSeconds(Steps, latency), adapter.stepSeconds);
     }
+    std::printf("with --work-area %s, by the board's checksums; today's full job: harnox program (46 KiB) above\n",
+                WorkAreaArgument);
+    met &= shareOfFullJob("harnox program (46 KiB) into erased flash", checksums.erasedFlash, cliWholeProgram,
+                          ErasedFlashShare);
+    met &= shareOfFullJob("harnox program (46 KiB) over another program", checksums.otherProgram, cliWholeProgram,
+                          OtherProgramShare);
+    met &= withinSeconds("harnox program (46 KiB) again, unchanged", checksums.unchanged, UnchangedGoalSeconds);
+    met &= shareOfFullJob("harnox program (46 KiB), one byte changed", checksums.oneByteChanged, cliWholeProgram,
+                          OneByteChangedShare);
+    met &= withinSeconds("harnox verify (46 KiB)", checksums.verify, ChecksumVerifyGoalSeconds);
+    for (const AdapterFigures& adapter : adapters) {
+        if (adapter.latencyMilliseconds != ChecksumAdapterLatency) continue;
+        char what[80];
+        std::snprintf(what, sizeof what, "harnox program (46 KiB) into erased flash, adapter %d ms",
+                      adapter.latencyMilliseconds);
+        met &= withinSeconds(what, adapter.checksumProgramSeconds, ChecksumAdapterGoalSeconds);
+        std::printf("%-52s %7.3f s\n", "  today's full job there", adapter.programSeconds);
+    }
     met &= longestPass("window loop, Delete Program and program new", window.eraseAndProgramLongestPass);
     met &= longestPass("window loop, Upload Monitor", window.uploadLongestPass);
     met &= idleCpu("window loop, connected and left alone", idleShare);
@@ -678,7 +786,10 @@ int main()
     std::printf("single step to repainted registers: %.1f ms in the window's main loop; "
                 "%.1f ms for the whole `harnox step` (start, wake-up, step, registers)\n",
                 window.stepSeconds * 1000, cliStep * 1000);
-    for (const std::string& file : {programming, flash, upload, loop, allPages, backup}) ::unlink(file.c_str());
+    for (const std::string& file : {programming, flash, upload, loop, allPages, backup, checksumImages.oneByteChanged,
+                                    checksumImages.otherProgram}) {
+        ::unlink(file.c_str());
+    }
     ::rmdir(scratch);
     return met ? 0 : 1;
 }

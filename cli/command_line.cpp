@@ -21,6 +21,7 @@
 #include "cli/target_jobs.h"
 #include "cli/toolkit_options.h"
 #include "cli/watch_argument.h"
+#include "cli/work_area_argument.h"
 #include "resources/version.h"
 #include "symbols/elf_error.h"
 #include "symbols/source_files.h"
@@ -35,6 +36,7 @@ struct Arguments {
     bool noErase = false;
     bool noVerify = false;
     bool parameterBlock = false;
+    bool force = false;
     bool allFlash = false;
     std::string address;
     std::string value;
@@ -53,6 +55,7 @@ struct Arguments {
     bool writes = false;
     bool accesses = false;
     bool wait = false;
+    std::string workArea;
 };
 
 bool hexArgument(const char* command, const char* name, const std::string& text, uint32_t maximum,
@@ -182,7 +185,7 @@ int runJobCommand(const CLI::App& command, const Arguments& a)
     }
     uint32_t address = 0;
     uint32_t value = 0;
-    if (name == "program") return programJob(options, a.file, {!a.noErase, !a.noVerify, a.parameterBlock});
+    if (name == "program") return programJob(options, a.file, {!a.noErase, !a.noVerify, a.parameterBlock, a.force});
     if (name == "verify") return verifyJob(options, a.file);
     if (name == "read") {
         std::vector<uint8_t> pages;
@@ -330,7 +333,11 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
     CLI::App* program = app.add_subcommand("program", "Program an S-record or ELF file into the flash: erase the "
                                                       "program pages, program, then read every byte back");
     program->add_option("FILE", a.file, "The S-record file or the program's ELF file (default ETHERNET.s19)");
-    program->add_flag("--no-erase", a.noErase, "Do not erase the program pages first");
+    auto* noErase = program->add_flag("--no-erase", a.noErase, "Do not erase the program pages first");
+    program->add_flag("--force", a.force,
+                      "With --work-area: erase and program every program page, also those that hold the file's "
+                      "bytes already")
+        ->excludes(noErase);
     program->add_flag("--no-verify", a.noVerify, "Do not read the programmed bytes back");
     program->add_flag("--parameter-block", a.parameterBlock,
                       "Erase and program the parameter block, page 3D, too; without it a file that sets any "
@@ -340,6 +347,12 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         "verify", "Read back every byte an S-record or ELF file sets, in every page, and name the first that "
                   "differs; nothing is erased or programmed");
     verify->add_option("FILE", a.file, "The S-record file or the program's ELF file")->required();
+    for (CLI::App* command : {program, verify}) {
+        command->add_option("--work-area", a.workArea,
+                            "ADDR[:SIZE]: RAM that neither the program nor the monitor uses, where the pages' "
+                            "checksums are computed on the board (SIZE default 512); only what differs is read "
+                            "back");
+    }
 
     CLI::App* read = app.add_subcommand(
         "read", "Read the flash pages (F800-FFFF left out) into a file, replacing it when the whole read succeeded");
@@ -481,6 +494,13 @@ int runCommandLine(int argc, char** argv, WindowRequest& window)
         std::fprintf(stderr, "harnox %s: --line needs the program's line table: give --symbols FILE\n",
                      commands[0]->get_name().c_str());
         return ExitUsage;
+    }
+    if (!a.workArea.empty() && !parseWorkAreaArgument(commands[0]->get_name().c_str(), a.workArea, a.job.workArea)) {
+        return ExitUsage;
+    }
+    if (a.workArea.empty() && a.job.simulate) {
+        a.job.workArea = SimulatedBoardWorkArea;
+        a.job.workAreaByDefault = true;
     }
     if (commands[0] == setPc && a.address.empty()) a.address = "4093";
     if (commands[0] == setCcr && a.value.empty()) a.value = "00";

@@ -9,9 +9,11 @@
 
 #include "cli/banked_address.h"
 #include "cli/board_error.h"
+#include "cli/checksum_jobs.h"
 #include "cli/exit_status.h"
 #include "cli/image_read_back.h"
 #include "cli/memory_reads.h"
+#include "cli/work_area_argument.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_image.h"
 #include "flash/flash_pages.h"
@@ -118,6 +120,30 @@ int runFlashSequence(Job& job, void (*command)(FlashTarget&), const char* what)
     return ExitSuccess;
 }
 
+// Programs the target's image, erased first with `erase`, with its progress.
+int runProgramming(Job& job, bool erase)
+{
+    followFlashProgress(job);
+    const int status =
+        runFlashSequence(job, erase ? eraseAndProgramImage : programImage, "the replies to the programming frames");
+    if (job.progress.label != nullptr) {
+        if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
+        finishProgress(job.progress);
+    }
+    sayHowFarFlashCame(job);
+    return status;
+}
+
+// The same, and a block the board refused read back to name the byte.
+int programTargetImage(Job& job, const std::string& path, bool erase)
+{
+    const int status = runProgramming(job, erase);
+    if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
+        verifyRefusedBlock(job, path);
+    }
+    return status;
+}
+
 // The file read and checked before the target is touched; null after a
 // message. Page 3D is taken only with `parameterBlock`.
 std::unique_ptr<FlashImage> loadImage(const std::string& path, bool parameterBlock)
@@ -137,21 +163,11 @@ std::unique_ptr<FlashImage> loadImage(const std::string& path, bool parameterBlo
 
 namespace {
 // Programs the image the target holds, after the erase and before the
-// read-back that `choices` ask for.
+// read-back that `choices` ask for; without a read-back nothing is read.
 int programOnTarget(Job& job, const std::string& path, const ProgramChoices& choices)
 {
-    followFlashProgress(job);
-    const int status = runFlashSequence(job, choices.erase ? eraseAndProgramImage : programImage,
-                                        "the replies to the programming frames");
-    if (job.progress.label != nullptr) {
-        if (status == ExitSuccess) updateProgress(job.progress, job.progress.total);
-        finishProgress(job.progress);
-    }
-    sayHowFarFlashCame(job);
-    if (!choices.verify) return status;
-    if (job.outcome.transaction == Transaction::Programming && job.outcome.kind == OutcomeKind::BoardError) {
-        verifyRefusedBlock(job, path);
-    }
+    if (!choices.verify) return runProgramming(job, choices.erase);
+    const int status = programTargetImage(job, path, choices.erase);
     if (status != ExitSuccess) return status;
     return readBackImage(job, job.target.flashImage, path, 0, ImageCellCount,
                          progressStyleFor(stderr, job.options.quiet));
@@ -186,12 +202,18 @@ int programJob(const JobOptions& options, const std::string& path, const Program
 {
     const std::unique_ptr<FlashImage> checked = loadImage(path, choices.parameterBlock);
     if (checked == nullptr) return ExitUsage;
-    return withTarget(options, [&](Job& job) {
-        job.target.flashImage = *checked;
-        job.target.parameterBlock = choices.parameterBlock;
-        const int status =
-            withPageRegisterKept(job, [&](Job& kept) { return programOnTarget(kept, path, choices); });
-        if (status == ExitSuccess) {
+    JobOptions settled = options;
+    if (!settleWorkArea("program", settled, *checked)) return ExitUsage;
+    const bool byChecksums = hasWorkArea(settled.workArea);
+    return withTarget(settled, [&](Job& job) {
+        // With a work area the pages' checksums decide, and the job tells what it did itself.
+        const int status = withPageRegisterKept(job, [&](Job& kept) {
+            if (byChecksums) return programChangedPages(kept, *checked, path, choices, programTargetImage);
+            kept.target.flashImage = *checked;
+            kept.target.parameterBlock = choices.parameterBlock;
+            return programOnTarget(kept, path, choices);
+        });
+        if (status == ExitSuccess && !byChecksums) {
             std::printf("%s: %ld bytes programmed%s\n", path.c_str(), presentCellsBelow(*checked, ImageCellCount),
                         choices.verify ? " and verified" : "");
         }
@@ -241,8 +263,13 @@ int verifyJob(const JobOptions& options, const std::string& path)
 {
     const std::unique_ptr<FlashImage> image = loadImage(path, true);
     if (image == nullptr) return ExitUsage;
-    return withTarget(options, [&](Job& job) {
-        const int status = withPageRegisterKept(job, [&](Job& kept) {
+    JobOptions settled = options;
+    if (!settleWorkArea("verify", settled, *image)) return ExitUsage;
+    const bool byChecksums = hasWorkArea(settled.workArea);
+    return withTarget(settled, [&](Job& job) {
+        std::optional<int> checked;
+        if (byChecksums) checked = verifyByChecksums(job, *image, path);
+        const int status = checked ? *checked : withPageRegisterKept(job, [&](Job& kept) {
             return readBackImage(kept, *image, path, 0, ImageCellCount, progressStyleFor(stderr, options.quiet));
         });
         if (status == ExitSuccess) {

@@ -17,6 +17,8 @@ struct ProgramChoices {
     // An image that sets a byte of page 3D is refused without it; with it,
     // page 3D is erased and programmed too.
     bool parameterBlock = false;
+    // With a work area: every page erased and programmed, none left as it is.
+    bool force = false;
 };
 int programJob(const JobOptions& options, const std::string& path, const ProgramChoices& choices);
 

@@ -29,6 +29,11 @@ struct JobOptions {
     bool quiet = false;
     // The program's symbols (--symbols), owned by the command line; null without.
     const SymbolTable* symbols = nullptr;
+    // Where program and verify compute checksums on the board (--work-area,
+    // or with --simulate the simulated board's free RAM by default); without
+    // one they read every byte back.
+    WorkArea workArea;
+    bool workAreaByDefault = false;
 };
 
 struct Job {

@@ -65,13 +65,36 @@ void endErase(FlashTarget& target, OutcomeKind kind, uint8_t code = 0)
     endFlashTransaction(target, outcome);
 }
 
+// Where `page` stands in the order of the program erase, from 0.
+int orderOf(uint8_t page)
+{
+    int position = 0;
+    while (position + 1 < static_cast<int>(sizeof programPageOrder) && programPageOrder[position] != page) ++position;
+    return position;
+}
+
+// The pages of the order that the program erase takes: 3, or 4 with the parameter block.
+int orderedPages(const FlashTarget& target) { return target.parameterBlock ? 4 : 3; }
+
+bool erases(const FlashTarget& target, int position)
+{
+    return (target.keptPages & (1u << (programPageOrder[position] - WindowFlashPage))) == 0;
+}
+
+// The first position from `position` on whose page is erased; orderedPages when none is.
+int nextErased(const FlashTarget& target, int position)
+{
+    while (position < orderedPages(target) && !erases(target, position)) ++position;
+    return position;
+}
+
 // The program page just erased: select the next, or end the sequence, going
 // on into programming when "Delete Program and program new" asked for it.
 void advanceProgramErase(FlashTarget& target)
 {
     uint8_t& page = selectedPage(target.frames);
-    const int next = programErasePosition(page) + 1;
-    if (next < programErasePageCount(target)) {
+    const int next = nextErased(target, orderOf(page) + 1);
+    if (next < orderedPages(target)) {
         selectPageToErase(target, programPageOrder[next], ReplyState::EraseIssue);
         return;
     }
@@ -145,16 +168,24 @@ constexpr ReplyHandlerRow eraseStates[] = {
 };
 } // namespace
 
-int programErasePageCount(const FlashTarget& target) { return target.parameterBlock ? 4 : 3; }
+int programErasePageCount(const FlashTarget& target)
+{
+    int count = 0;
+    for (int position = 0; position < orderedPages(target); ++position) count += erases(target, position) ? 1 : 0;
+    return count;
+}
 
-int programErasePosition(uint8_t page)
+int programErasePosition(const FlashTarget& target, uint8_t page)
 {
     int position = 0;
-    while (position + 1 < static_cast<int>(sizeof programPageOrder) && programPageOrder[position] != page) ++position;
+    for (int before = 0; before < orderOf(page); ++before) position += erases(target, before) ? 1 : 0;
     return position;
 }
 
-void startProgramErase(FlashTarget& target) { selectPage(target, WindowFlashPage, ReplyState::EraseIssue); }
+void startProgramErase(FlashTarget& target)
+{
+    selectPage(target, programPageOrder[nextErased(target, 0)], ReplyState::EraseIssue);
+}
 
 void startParameterBlockErase(FlashTarget& target)
 {

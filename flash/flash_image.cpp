@@ -59,6 +59,14 @@ void clearFlashCells(FlashImage& image)
     std::memset(image.givenByPage, 0, sizeof image.givenByPage);
 }
 
+void dropCells(FlashImage& image, int32_t first, int32_t end)
+{
+    for (int32_t cell = nextPresentCell(image, first, end); cell < end; cell = nextPresentCell(image, cell + 1, end)) {
+        image.cells[cell] = 0;
+        --image.presentInChunk[cell / CellChunkSize];
+    }
+}
+
 void resetFlashImage(FlashImage& image)
 {
     clearFlashCells(image);

@@ -73,6 +73,9 @@ void resetFlashImage(FlashImage& image);
 // Every cell absent; the walk keeps its position.
 void clearFlashCells(FlashImage& image);
 
+// The cells [first, end) absent.
+void dropCells(FlashImage& image, int32_t first, int32_t end);
+
 // Pages and offsets: a page is 3C-3F, an offset 8000-BFFF.
 struct PageOffset {
     uint8_t page;    // 0 for a cell in no flash page (0000-3FFF)

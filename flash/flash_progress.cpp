@@ -26,7 +26,7 @@ FlashProgress eraseProgress(const FlashTarget& target, bool programPages)
 {
     const uint8_t page = target.frames.PageSelectFrame[3];
     if (!programPages) return {"erasing", 0, 1, page};
-    return {"erasing", programErasePosition(page), programErasePageCount(target), page};
+    return {"erasing", programErasePosition(target, page), programErasePageCount(target), page};
 }
 
 FlashProgress uploadProgress(const FlashTarget& target)

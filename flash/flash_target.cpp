@@ -8,6 +8,7 @@ FlashTarget::FlashTarget()
     registerEraseStates(*this);
     registerProgrammingState(*this);
     registerUploadStates(*this);
+    registerChecksumStates(*this);
 }
 
 FlashTarget::~FlashTarget() { dropUpload(*this); }

@@ -1,12 +1,13 @@
 #pragma once
 // A target with the flash sequences: the link's target, the image that
-// "Program" loads, and what the erase, programming and upload states keep
-// between two bytes.
+// "Program" loads, and what the erase, programming, upload and checksum
+// states keep between two bytes.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "flash/board_checksums.h"
 #include "flash/flash_image.h"
 #include "flash/flash_progress.h"
 #include "flash/monitor_upload.h"
@@ -23,6 +24,10 @@ struct FlashTarget : Target {
     // The parameter block too: the erase before programming takes page 3D
     // after the program pages, and the walk programs the image's page 3D.
     bool parameterBlock = false;
+    // The program pages (bit page - 3C) that the erase before programming
+    // passes over: those a job found to hold what programming leaves there,
+    // or erased already. None for the window, which erases them all.
+    uint8_t keptPages = 0;
     UploadFile uploadFile;
     // The file the FLASH menu programs and the file the upload replaces, in
     // the current directory unless a front end names others.
@@ -38,8 +43,10 @@ struct FlashTarget : Target {
     ProgramFileError programFileError;
     // Told of each step of the flash sequences; unset, nobody is.
     FlashProgressReceiver progressReceiver;
+    // The board's checksums and the work area they run in.
+    BoardChecksums checksums;
 
-    // With the erase, programming and upload states registered.
+    // With the erase, programming, upload and checksum states registered.
     FlashTarget();
     // An upload under way ends with the target: its temporary file is removed.
     ~FlashTarget();

@@ -15,7 +15,7 @@ void sendNext(Target& target)
     const ScriptFrame& frame = script.frames[script.next];
     script.received = 0;
     target.targetState.replyState = frame.replyBytes > 0 ? ReplyState::ScriptData : ReplyState::ScriptTail;
-    sendFrame(target, frame.bytes, frame.length);
+    sendFrame(target, frame.heldBytes != nullptr ? frame.heldBytes : frame.bytes, frame.length);
 }
 
 void finish(Target& target)
@@ -62,10 +62,22 @@ void addScriptFrame(Target& target, std::initializer_list<uint8_t> bytes, int re
     FrameScript& script = target.script;
     if (script.count == ScriptCapacity) return;
     ScriptFrame& frame = script.frames[script.count++];
-    frame.length = static_cast<uint8_t>(std::min<size_t>(bytes.size(), ScriptFrameSize));
+    frame.length = static_cast<uint16_t>(std::min<size_t>(bytes.size(), ScriptFrameSize));
     std::copy_n(bytes.begin(), frame.length, frame.bytes);
+    frame.heldBytes = nullptr;
     frame.replyBytes = static_cast<uint16_t>(replyBytes);
     frame.into = into;
+}
+
+void addHeldScriptFrame(Target& target, const uint8_t* bytes, int length)
+{
+    FrameScript& script = target.script;
+    if (script.count == ScriptCapacity) return;
+    ScriptFrame& frame = script.frames[script.count++];
+    frame.heldBytes = bytes;
+    frame.length = static_cast<uint16_t>(length);
+    frame.replyBytes = 0;
+    frame.into = nullptr;
 }
 
 void runScript(Target& target, ScriptDone done, bool afterStop)

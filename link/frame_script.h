@@ -2,7 +2,8 @@
 // A short run of monitor frames, each sent once the reply to the one before
 // is complete: the frame, the data bytes its reply carries (none for a
 // write) and the reply tail. The stepping sequences save, arm and put back
-// the breakpoint with one; the window's watch list reads its values with one.
+// the breakpoint with one; the window's watch list reads its values with one;
+// the board's checksums load and run their routine with one.
 
 #include <cstdint>
 #include <initializer_list>
@@ -14,7 +15,9 @@ constexpr int ScriptCapacity = 48;
 
 struct ScriptFrame {
     uint8_t bytes[ScriptFrameSize];
-    uint8_t length;
+    // A longer frame (a block write) is held by whoever added it.
+    const uint8_t* heldBytes;
+    uint16_t length;
     uint16_t replyBytes; // the data bytes before the tail
     uint8_t* into;       // where they go
 };
@@ -37,6 +40,8 @@ void clearScript(Target& target);
 // One frame of at most five bytes; `replyBytes` data bytes of its reply go to `into`.
 void addScriptFrame(Target& target, std::initializer_list<uint8_t> bytes, int replyBytes = 0,
                     uint8_t* into = nullptr);
+// A frame of any length, whose bytes stay where they are until it was sent.
+void addHeldScriptFrame(Target& target, const uint8_t* bytes, int length);
 // Sends the first frame; `done` follows the last tail. Right after a stop
 // sequence (`afterStop`), whose outcome comes at the last code byte, the
 // first frame waits for that read's tail. A script without frames is done

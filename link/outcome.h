@@ -18,6 +18,8 @@ enum class Transaction : uint8_t {
     ProgramErase,
     ParameterBlockErase,
     Upload,
+    // CRC-32s of ranges computed on the board (flash/board_checksums.h)
+    Checksums,
     // a step over, run to or line step (link/stepping.h)
     Stepping,
     // the debug module's comparators read or written (link/comparators.h)
@@ -47,7 +49,8 @@ struct Outcome {
     Transaction transaction;
     OutcomeKind kind;
     // BoardError: the error code; for an upload, the byte that came where
-    // the reply tail had another.
+    // the reply tail had another; for checksums, 0 when the routine stopped
+    // otherwise than at its end.
     uint8_t code = 0;
     // Programming: the block refused; Upload: the read whose reply failed.
     uint16_t address = 0;

@@ -34,8 +34,10 @@ enum class ReplyState : uint8_t {
     // a frame script's states (link/frame_script.h)
     ScriptData,
     ScriptTail,
+    // the board's checksum routine runs (flash/board_checksums.h)
+    ChecksumRun,
 };
-constexpr int ReplyStateCount = static_cast<int>(ReplyState::ScriptTail) + 1;
+constexpr int ReplyStateCount = static_cast<int>(ReplyState::ChecksumRun) + 1;
 
 // The registers as the monitor sends them, 16-bit values high byte first.
 constexpr int RegisterBlockSize = 11;

@@ -64,6 +64,11 @@ TEST(CommandLineOnWine, EveryJobAsOnLinux)
     const Session sessions[] = {
         {"program, verify and read back", {}, {{"program", demo}, {"dump", "4093", "21"}, {"part-id"}}},
         {"program without erase or verify", {}, {{"program", demo, "--no-erase", "--no-verify"}}},
+        {"by the board's checksums",
+         {},
+         {{"program", demo, "--work-area", "3000"},
+          {"program", demo, "--work-area", "3000"},
+          {"verify", demo, "--work-area", "3000"}}},
         {"erase each way", {}, {{"erase"}, {"erase", "--parameter-block"}, {"erase", "--all"}}},
         {"memory", {}, {{"write", "2000", "0x48"}, {"bank", "3D"}, {"dump", "2000", "4"}, {"dump", "30", "1"}}},
         {"flash pages",
