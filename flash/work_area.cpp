@@ -5,9 +5,6 @@
 #include "flash/flash_image.h"
 
 namespace {
-constexpr uint32_t MonitorStart = 0xF800;
-constexpr uint32_t RegisterBlockEnd = 0x0400;
-
 bool overlaps(uint32_t first, uint32_t end, uint32_t otherFirst, uint32_t otherEnd)
 {
     return first < otherEnd && otherFirst < end;
@@ -25,7 +22,7 @@ const char* workAreaRefusal(const WorkArea& area, const FlashImage* image, char*
     if (area.size < SmallestWorkArea) {
         return say("it is smaller than the checksum routine and one range, %d bytes", SmallestWorkArea);
     }
-    if (overlaps(first, end, MonitorStart, 0x10000)) return say("it overlaps the monitor's F800-FFFF");
+    if (overlaps(first, end, MonitorCodeFirst, FlashCellCount)) return say("it overlaps the monitor's F800-FFFF");
     if (overlaps(first, end, 0, RegisterBlockEnd)) return say("it overlaps the register block 0000-03FF");
     if (first < BoardRamStart || end > BoardRamEnd) {
         return say("it is not all RAM; the board's RAM is %04X-%04X", BoardRamStart,

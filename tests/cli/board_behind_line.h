@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/monitor.h"
+#include "sim/board/monitor.h"
 #include "tests/cli/harnox_run.h"
 #include "tests/support/line_peer.h"
 

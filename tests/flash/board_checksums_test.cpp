@@ -13,7 +13,7 @@
 
 #include "flash/board_checksums.h"
 #include "link/timed_steps.h"
-#include "sim/monitor.h"
+#include "sim/board/monitor.h"
 #include "tests/support/link_fixture.h"
 
 namespace {
