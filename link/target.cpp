@@ -15,5 +15,6 @@ void reportOutcome(Target& target, const Outcome& outcome)
     activitySeesOutcome(target, outcome);
     if (target.outcomeReceiver) target.outcomeReceiver(outcome);
     steppingSeesOutcome(target, outcome);
+    windowWatchpointSeesOutcome(target, outcome);
     watchListSeesOutcome(target, outcome);
 }
