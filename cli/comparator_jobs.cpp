@@ -70,7 +70,6 @@ bool readComparators(Job& job, DebugModuleImage& module)
     return moduleTransaction(job, [&module](FlashTarget& target) { readDebugModule(target, module); });
 }
 
-
 std::vector<std::string> armedLines(const Job& job, const Comparators& comparators)
 {
     std::vector<std::string> lines;

@@ -93,5 +93,7 @@ void windowWatchpointSeesOutcome(Target& target, const Outcome& outcome)
 {
     if (outcome.transaction != Transaction::StopSequence || outcome.kind != OutcomeKind::Done) return;
     target.watchpoint.reasonRead = false;
-    if (target.watchpoint.armed && !steppingActive(target)) readReason(target);
+    // A halt, a step and a reset are their own reasons: the module tells none.
+    const bool breakpoint = target.targetState.stopStatus == StopStatusBreakpoint;
+    if (target.watchpoint.armed && breakpoint && !steppingActive(target)) readReason(target);
 }

@@ -2,7 +2,8 @@
 // The window's watchpoint: "Set Watchpoint..." arms writes of a value on
 // comparators A and B over what the board holds (the module read, its
 // table changed, the difference written), and while one is armed each stop
-// outside a stepping sequence reads why it stopped: the module, then the
+// outside a stepping sequence that the module, a BGND or an SWI made (not a
+// halt, a step or a reset) reads why it stopped: the module, then the
 // watched bytes, by the frame script. A Transaction::Watchpoint outcome ends
 // the arming (Refused, the ArmRefusal as its code, when the pair holds
 // breakpoints that C cannot take); a Transaction::StopReason outcome says
@@ -29,5 +30,5 @@ struct WindowWatchpoint {
 
 // Arms writes of `size` bytes (1 or 2) at `address`, on a stopped board.
 void armWindowWatchpoint(Target& target, uint16_t address, int size);
-// Called with every outcome the target reports, before the watch list.
+// Called with every outcome the target reports, before the receiver.
 void windowWatchpointSeesOutcome(Target& target, const Outcome& outcome);

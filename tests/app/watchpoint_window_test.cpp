@@ -80,6 +80,13 @@ TEST_F(WatchpointWindow, ABreakpointsStopIsSaidAboveTheRegistersAlone)
     expectFrames({{"A7 00 20 0F", AndWatchpointOn2002 + Done}, {"A7 20 02 01", "00 00 " + Done}});
     EXPECT_EQ(platform_.dialogs.size(), dialogs);
     EXPECT_EQ(statusLine(), "stopped at breakpoint 4016");
+    // A step's stop is no comparator's: nothing is read, and no reason stands.
+    key(VirtualKeyF11);
+    EXPECT_EQ(sent(), "B2");
+    reply("E0 04 3E");
+    answerStopSequence(0x4018, 0x3F80, {0xA7});
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(statusLine(), "");
     // Cancel arms nothing.
     platform_.answerNextDialog({{}, DialogCancel});
     command(CommandSetWatchpoint);
