@@ -47,7 +47,9 @@ int harnoxEntry(const char* devicePath, const char* symbolsPath, const char* pro
     const auto target = std::make_unique<FlashTarget>();
     useProgramFile(*target, programFilePath != nullptr ? programFilePath : target->programFileName);
     WindowSymbols symbols;
-    target->outcomeReceiver = [&target = *target](const Outcome& outcome) { showOutcome(target, outcome); };
+    target->outcomeReceiver = [&target = *target, &symbols](const Outcome& outcome) {
+        showOutcome(target, outcome, symbols.table.get());
+    };
     const WindowProcedure procedure = [&target = *target, &symbols](const Message& message) {
         return mainWindowProc(target, message, &symbols);
     };

@@ -5,6 +5,7 @@
 #include "app/program_file_dialog.h"
 #include "app/stepping_commands.h"
 #include "app/value_dialogs.h"
+#include "app/watchpoint_command.h"
 #include "app/window_symbols.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
@@ -58,8 +59,7 @@ void setBreakpointFromDialog(FlashTarget& target, Symbols symbols)
             return symbolicBreakpointDialogProc(state, *table, refused, dialog, event, controlId);
         });
     if (result == EntryRefused) {
-        const std::string message = "\"" + refused + "\" is no symbol of the program and no hexadecimal address.";
-        showNotice(DialogUnknownSymbol, message.c_str());
+        showRefusedEntry(refused);
         return;
     }
     setBreakpoint(target);
@@ -131,6 +131,7 @@ constexpr CommandEntry commandTable[] = {
     {CommandRunTo, bySymbols<runToFromDialog>, true},
     {CommandStepLine, bySymbols<stepLineFromWindow>, true},
     {CommandStepOverLine, bySymbols<stepOverLineFromWindow>, true},
+    {CommandSetWatchpoint, bySymbols<setWatchpointFromDialog>, true},
     {CommandProgramFile, programFileFromDialog, true},
 };
 

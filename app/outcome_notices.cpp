@@ -3,14 +3,17 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/job_title.h"
 #include "app/stepping_commands.h"
 #include "flash/flash_commands.h"
 #include "flash/flash_target.h"
 #include "flash/monitor_upload.h"
+#include "link/stop_reason.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "views/register_view.h"
 
 namespace {
 using Describe = void (*)(const FlashTarget& target, const Outcome& outcome, char* text, int size);
@@ -29,6 +32,27 @@ void describeUploadFileFault(const FlashTarget& target, const Outcome& outcome, 
                   "left as it was.", target.uploadFileName, std::strerror(outcome.systemError));
 }
 
+// The window's watchpoint was not armed: the pair holds breakpoints, or the
+// board refused the module's frames.
+void describeWatchpointRefusal(const FlashTarget&, const Outcome& outcome, char* text, int size)
+{
+    const auto length = static_cast<size_t>(size);
+    if (outcome.kind == OutcomeKind::Refused) {
+        std::snprintf(text, length, "A watchpoint and more than one code breakpoint cannot be armed together: "
+                      "clear the breakpoints of comparators A and B first.");
+    } else {
+        std::snprintf(text, length, "The board answered the debug module's frames with the error code %02X; "
+                      "the watchpoint is not armed.", outcome.code);
+    }
+}
+
+// "stopped at F804" as the sentence "Stopped at F804.".
+std::string sentence(const std::string& text)
+{
+    if (text.empty()) return text;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))) + text.substr(1) + ".";
+}
+
 // An outcome without a row (an upload that ends well) shows nothing.
 constexpr NoticeRow noticeRows[] = {
     {Transaction::LoadFile, OutcomeKind::FileFault, DialogFileError, describeLoadFault},
@@ -42,6 +66,8 @@ constexpr NoticeRow noticeRows[] = {
     {Transaction::ParameterBlockErase, OutcomeKind::TimedOut, DialogEraseError, nullptr},
     {Transaction::Upload, OutcomeKind::BoardError, DialogUploadError, describeUploadFailure},
     {Transaction::Upload, OutcomeKind::FileFault, DialogUploadError, describeUploadFileFault},
+    {Transaction::Watchpoint, OutcomeKind::Refused, DialogWatchpoint, describeWatchpointRefusal},
+    {Transaction::Watchpoint, OutcomeKind::BoardError, DialogWatchpoint, describeWatchpointRefusal},
 };
 // The end of a sequence is painted with the changes over all of it; one that
 // did not get where it went says where it is instead, in the title and a
@@ -52,13 +78,23 @@ void showSteppingEnd(FlashTarget& target)
     char text[120];
     if (steppingEndText(target, text, sizeof text) == nullptr) return;
     showJobInTitle(target);
-    char message[128];
-    std::snprintf(message, sizeof message, "%c%s.", std::toupper(static_cast<unsigned char>(text[0])), text + 1);
-    showNotice(DialogSteppingStopped, message);
+    showNotice(DialogSteppingStopped, sentence(text).c_str());
+}
+
+// The reason is painted above the registers; a stop the watchpoint made
+// gets its notice too.
+void showStopReason(const FlashTarget& target, const SymbolTable* symbols)
+{
+    requestRepaint();
+    const WindowWatchpoint& watchpoint = target.watchpoint;
+    if (!watchpoint.reasonRead ||
+        !stoppedByWatchpoint(comparatorsOf(watchpoint.module), programCounter(target.targetState)))
+        return;
+    showNotice(DialogWatchpoint, sentence(stopReasonLine(target, symbols)).c_str());
 }
 } // namespace
 
-void showOutcome(FlashTarget& target, const Outcome& outcome)
+void showOutcome(FlashTarget& target, const Outcome& outcome, const SymbolTable* symbols)
 {
     if (bringsData(outcome.transaction)) {
         requestRepaint();
@@ -66,6 +102,10 @@ void showOutcome(FlashTarget& target, const Outcome& outcome)
     }
     if (outcome.transaction == Transaction::Stepping) {
         showSteppingEnd(target);
+        return;
+    }
+    if (outcome.transaction == Transaction::StopReason) {
+        showStopReason(target, symbols);
         return;
     }
     for (const NoticeRow& row : noticeRows) {

@@ -73,20 +73,8 @@ void stepOverLineFromWindow(FlashTarget& target, const SymbolTable* symbols)
 // destination; Cancel runs nothing.
 void runToFromDialog(FlashTarget& target, const SymbolTable* symbols)
 {
-    TargetState entry = target.targetState;
-    entry.breakpointAddress = target.stepping.destination;
-    std::string refused;
-    const int result = platform().runDialog(DialogRunTo, [&](DialogHandle dialog, DialogEvent event, int controlId) {
-        if (symbols == nullptr) return breakpointDialogProc(entry, dialog, event, controlId);
-        return symbolicBreakpointDialogProc(entry, *symbols, refused, dialog, event, controlId);
-    });
-    if (result == EntryRefused) {
-        const std::string message = "\"" + refused + "\" is no symbol of the program and no hexadecimal address.";
-        showNotice(DialogUnknownSymbol, message.c_str());
-        return;
-    }
-    if (result != DialogOk) return;
-    const auto destination = static_cast<uint16_t>(entry.breakpointAddress);
+    uint16_t destination = 0;
+    if (!askForAddress(DialogRunTo, target.stepping.destination, symbols, destination)) return;
     target.stepping.destinationName = destinationName(destination, symbols);
     startStepping(target, SteppingKind::RunTo, destination);
 }

@@ -92,6 +92,27 @@ bool symbolicBreakpointDialogProc(TargetState& ts, const SymbolTable& symbols, s
     return runSingleField(breakpointField, ts, dialog, event, controlId);
 }
 
+void showRefusedEntry(const std::string& refused)
+{
+    const std::string message = "\"" + refused + "\" is no symbol of the program and no hexadecimal address.";
+    showNotice(DialogUnknownSymbol, message.c_str());
+}
+
+bool askForAddress(int dialogId, uint16_t shown, const SymbolTable* symbols, uint16_t& address)
+{
+    TargetState entry{};
+    entry.breakpointAddress = shown;
+    std::string refused;
+    const int result = platform().runDialog(dialogId, [&](DialogHandle dialog, DialogEvent event, int controlId) {
+        if (symbols == nullptr) return breakpointDialogProc(entry, dialog, event, controlId);
+        return symbolicBreakpointDialogProc(entry, *symbols, refused, dialog, event, controlId);
+    });
+    if (result == EntryRefused) showRefusedEntry(refused);
+    if (result != DialogOk) return false;
+    address = static_cast<uint16_t>(entry.breakpointAddress);
+    return true;
+}
+
 bool bankDialogProc(TargetState& ts, DialogHandle dialog, DialogEvent event, int controlId)
 {
     return runSingleField(bankField, ts, dialog, event, controlId);

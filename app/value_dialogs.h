@@ -3,6 +3,7 @@
 // into the target state. Each shows the field's current value, stores the
 // entry on OK and nothing on Cancel.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -25,3 +26,11 @@ bool writeByteDialogProc(TargetState& state, DialogHandle dialog, DialogEvent ev
 constexpr int EntryRefused = 3;
 bool symbolicBreakpointDialogProc(TargetState& state, const SymbolTable& symbols, std::string& refused,
                                   DialogHandle dialog, DialogEvent event, int controlId);
+
+// Notice 142: the refused entry is no symbol and no address.
+void showRefusedEntry(const std::string& refused);
+
+// A dialog in the BreakPoint dialog's layout that asks for an address or,
+// with `symbols`, a symbol, showing `shown` first; a refused entry gets its
+// notice. True with the address on OK.
+bool askForAddress(int dialogId, uint16_t shown, const SymbolTable* symbols, uint16_t& address);

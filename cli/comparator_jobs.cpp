@@ -4,7 +4,7 @@
 
 #include "cli/board_error.h"
 #include "cli/exit_status.h"
-#include "symbols/symbol_table.h"
+#include "views/symbolic_names.h"
 
 namespace {
 const char* const Awaited = "the debug module's registers 0020-002F";
@@ -28,13 +28,7 @@ bool moduleTransaction(Job& job, const std::function<void(FlashTarget&)>& comman
 
 std::string placeName(const Job& job, uint16_t address, int page)
 {
-    char text[16];
-    if (page >= 0) std::snprintf(text, sizeof text, "%02X:%04X", page, address);
-    else std::snprintf(text, sizeof text, "%04X", address);
-    std::string name = text;
-    if (job.options.symbols == nullptr || page >= 0) return name;
-    if (const Symbol* symbol = symbolAt(*job.options.symbols, address)) name += " <" + symbol->name + ">";
-    return name;
+    return armedPlace(address, page, symbolNames(job.options.symbols));
 }
 
 int pageOf(const BankedAddress& at) { return at.page == 0 ? -1 : at.page; }
@@ -74,11 +68,6 @@ bool readComparators(Job& job, DebugModuleImage& module)
         return false;
     }
     return moduleTransaction(job, [&module](FlashTarget& target) { readDebugModule(target, module); });
-}
-
-std::string comparatorPlace(const Job& job, const Comparator& comparator)
-{
-    return placeName(job, comparator.address, comparator.page);
 }
 
 std::vector<std::string> armedLines(const Job& job, const Comparators& comparators)

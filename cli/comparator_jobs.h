@@ -22,8 +22,6 @@ int watchpointJob(Job& job, ComparatorChange change, const BankedAddress& at, in
 
 // The comparators as the board holds them; false after a message.
 bool readComparators(Job& job, DebugModuleImage& module);
-// "4016 <test_done>", "3C:8000": where a comparator is armed.
-std::string comparatorPlace(const Job& job, const Comparator& comparator);
 
 // What is armed, a line each: "breakpoint at 4016 <test_done>", "watchpoint
 // on 2002 <SUM>, 2 bytes, writes"; C's first, then A's and B's.

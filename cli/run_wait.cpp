@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 #include "cli/comparator_jobs.h"
 #include "cli/exit_status.h"
@@ -10,52 +9,30 @@
 #include "cli/target_jobs.h"
 #include "cli/watch_reads.h"
 #include "link/stepping.h"
+#include "link/stop_reason.h"
 #include "link/target.h"
 #include "platform/interruption.h"
-#include "symbols/symbol_table.h"
 #include "views/register_view.h"
+#include "views/symbolic_names.h"
 
 namespace {
 constexpr uint8_t StatusRunning = 0x01;
 
-std::string nameOf(const Job& job, uint16_t address)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", address);
-    if (job.options.symbols == nullptr) return text;
-    const Symbol* symbol = symbolAt(*job.options.symbols, address);
-    return symbol != nullptr ? symbol->name : text;
-}
-
-// Why the program stopped at `pc`, from the comparators armed: a tagged
-// one at PC, else a forced one after its access, else the program's own
-// BGND or SWI.
+// Why the program stopped at `pc`, from the comparators armed and, for the
+// watchpoint, the bytes it watches.
 bool sayWhy(Job& job, uint16_t pc)
 {
     DebugModuleImage module{};
     if (!readComparators(job, module)) return false;
     const Comparators comparators = comparatorsOf(module);
-    for (const Comparator& comparator : comparators) {
-        if (comparator.use == ComparatorUse::Breakpoint && comparator.address == pc) {
-            std::printf("stopped at breakpoint %s\n", comparatorPlace(job, comparator).c_str());
-            return true;
-        }
+    const uint8_t* bytes = nullptr;
+    if (stoppedByWatchpoint(comparators, pc)) {
+        const Comparator& watched = comparators[ComparatorA];
+        const auto page = static_cast<uint8_t>(watched.page < 0 ? 0 : watched.page);
+        if (!readMemoryBlock(job, watched.address, watchedSize(comparators), page)) return false;
+        bytes = job.target.targetState.dumpBytes;
     }
-    const Comparator& watched = comparators[ComparatorA];
-    if (watched.use != ComparatorUse::Watchpoint) {
-        std::printf("stopped at %04X (BGND or SWI)\n", pc);
-        return true;
-    }
-    const int size = comparators[ComparatorB].use == ComparatorUse::Watchpoint ? 2 : 1;
-    const auto page = static_cast<uint8_t>(watched.page < 0 ? 0 : watched.page);
-    if (!readMemoryBlock(job, watched.address, size, page)) return false;
-    constexpr const char* verbs[] = {"written", "read", "read or written"};
-    WatchedValue value{nameOf(job, watched.address), watched.address, page, size};
-    std::string line = watchedValueLine(value, job.target.targetState.dumpBytes);
-    // "SUM = 00 1E" as "SUM written (2002 = 00 1E)".
-    const std::string bytes = line.substr(line.find(" = ") + 3);
-    std::printf("%s %s (%04X = %s) by the instruction before %04X\n", value.name.c_str(),
-                verbs[static_cast<int>(watched.access)], watched.address, bytes.c_str(), pc);
+    std::printf("%s\n", stopReasonText(comparators, pc, bytes, symbolNames(job.options.symbols)).c_str());
     return true;
 }
 } // namespace

@@ -24,6 +24,10 @@ enum class Transaction : uint8_t {
     Stepping,
     // the debug module's comparators read or written (link/comparators.h)
     DebugModule,
+    // the window's watchpoint armed, and why the program stopped, read after
+    // the stop while it is (link/window_watchpoint.h)
+    Watchpoint,
+    StopReason,
 };
 
 // A debug transaction ends with data to show; the rest are sequences of several.
@@ -34,6 +38,7 @@ enum class OutcomeKind : uint8_t {
     BoardError, // the board's error code, and where
     FileFault,  // the file could not be read or written, or a record is bad
     TimedOut,   // the board's reply did not come within the sequence's limit
+    Refused,    // what the board holds leaves no room for the change; the code says why
 };
 
 // Why a stepping sequence ended: what a front end tells, a debugger's stop reason.

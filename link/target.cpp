@@ -11,8 +11,10 @@ Target::Target()
 
 void reportOutcome(Target& target, const Outcome& outcome)
 {
-    // Before the receiver, whose notice shows the title.
+    // Before the receiver, whose notice shows the title and whose repaint
+    // shows no reason of an earlier stop.
     activitySeesOutcome(target, outcome);
+    windowWatchpointSeesOutcome(target, outcome);
     if (target.outcomeReceiver) target.outcomeReceiver(outcome);
     steppingSeesOutcome(target, outcome);
     watchListSeesOutcome(target, outcome);

@@ -17,6 +17,7 @@
 #include "link/target_state.h"
 #include "link/timed_steps.h"
 #include "link/watch_list.h"
+#include "link/window_watchpoint.h"
 
 constexpr int ReplyBufferSize = 100;
 
@@ -39,8 +40,9 @@ struct Target {
     // The frames a sequence sends one after another, and the stepping under way.
     FrameScript script;
     Stepping stepping;
-    // The window's watched values.
+    // The window's watched values and its watchpoint.
     WatchList watches;
+    WindowWatchpoint watchpoint;
     // What the replies tell of the board: running, silent.
     BoardActivity activity;
     // Where the outcomes go; unset, they go nowhere.

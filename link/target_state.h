@@ -63,6 +63,8 @@ bool isErrorCode(uint8_t code);
 bool isStopStatus(uint8_t status);
 // The stop report of a board that reset itself (its watchdog).
 constexpr uint8_t StopStatusReset = 0x0C;
+// The stop report of the debug module's comparators, a BGND or an SWI.
+constexpr uint8_t StopStatusBreakpoint = 0x08;
 
 // The window's reads, and the largest a ReadBlockFrame asks for (count byte FF).
 constexpr int DataBlockSize = 100;

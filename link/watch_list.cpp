@@ -48,5 +48,7 @@ void watchListSeesOutcome(Target& target, const Outcome& outcome)
     if (target.watches.values.empty()) return;
     if (outcome.transaction == Transaction::Stepping) readWatchedValues(target, false);
     const bool stop = outcome.transaction == Transaction::StopSequence && outcome.kind == OutcomeKind::Done;
-    if (stop && !steppingActive(target)) readWatchedValues(target, true);
+    if (stop && !steppingActive(target) && !target.watchpoint.armed) readWatchedValues(target, true);
+    // The stop's reason is read first.
+    if (outcome.transaction == Transaction::StopReason) readWatchedValues(target, false);
 }

@@ -67,6 +67,7 @@ constexpr DialogTemplate dialogTable[] = {
     dialog(DialogMemory, "Memory", 186, 90, valueControls),
     dialog(DialogBreakpoint, "BreakPoint", 186, 90, valueControls),
     dialog(DialogRunTo, "Run to", 186, 90, valueControls),
+    dialog(DialogSetWatchpoint, "Set Watchpoint", 186, 90, valueControls),
     dialog(DialogDownloadDone, "Download Successfully Terminated", 190, 92, downloadDoneControls),
     dialog(DialogMemoryBank, "Set memory bank", 186, 90, valueControls),
     dialog(DialogProgramDeleted, "Programm successfully deleted", 204, 59, deletedControls),
@@ -83,6 +84,7 @@ constexpr DialogTemplate dialogTable[] = {
     dialog(DialogSerialLine, "SERIAL LINE ERROR !!!!!!", 260, 135, messageControls),
     dialog(DialogSteppingStopped, "STEP STOPPED !!!!!!", 260, 135, messageControls),
     dialog(DialogSymbolsMayNotMatch, "SYMBOLS MAY NOT MATCH !!!!!!", 260, 135, messageControls),
+    dialog(DialogWatchpoint, "WATCHPOINT !!!!!!", 260, 135, messageControls),
 };
 } // namespace
 

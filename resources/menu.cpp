@@ -15,6 +15,7 @@ constexpr MenuItem debugItems[] = {
     {"Run to...\tF4", CommandRunTo},
     {"Step Line\tF6", CommandStepLine},
     {"Step Over Line\tF7", CommandStepOverLine},
+    {"Set Watchpoint...", CommandSetWatchpoint},
 };
 constexpr MenuItem specialsItems[] = {
     {"Read Part ID", CommandReadPartId},

@@ -40,6 +40,8 @@ constexpr int CommandStepOver = 32820;
 constexpr int CommandRunTo = 32821;
 constexpr int CommandStepLine = 32822;
 constexpr int CommandStepOverLine = 32823;
+// "Set Watchpoint...", after them.
+constexpr int CommandSetWatchpoint = 32824;
 // Commands of our own, numbered apart from the ones above.
 constexpr int CommandProgramFile = 32810;
 
@@ -63,8 +65,11 @@ constexpr int DialogUnknownSymbol = 142;
 constexpr int DialogSerialLine = 143;
 constexpr int DialogSteppingStopped = 144;
 constexpr int DialogSymbolsMayNotMatch = 145;
+constexpr int DialogWatchpoint = 146;
 // "Run to...": an address or symbol, as the BreakPoint dialog asks for one.
 constexpr int DialogRunTo = 150;
+// "Set Watchpoint...": an address or symbol, as "Run to..." asks for one.
+constexpr int DialogSetWatchpoint = 151;
 
 // Controls
 constexpr int ControlOk = 1;

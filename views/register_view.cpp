@@ -6,12 +6,25 @@
 #include <initializer_list>
 
 #include "decoder/hex_text.h"
+#include "link/stop_reason.h"
 #include "link/target.h"
 #include "views/code_listing.h"
 #include "views/symbolic_names.h"
 
 namespace {
 constexpr int ViewX = 200;
+// Between the client area's top and the SP line at y 50, from the dump's
+// left edge: nothing else is painted there, and the listing starts at x 500.
+constexpr int StatusLineX = 20;
+constexpr int StatusLineY = 30;
+
+// A text from `x`, cut a cell before the listing's column.
+void paintUpToListing(PaintContext& context, int x, int y, const std::string& text)
+{
+    const int room = (ListingLeft - x) / context.characterWidth() - 1;
+    const int length = std::min(static_cast<int>(text.size()), room);
+    if (length > 0) context.textOut(x, y, text.c_str(), length);
+}
 
 void paintLine(const TargetState& ts, PaintContext& context, const char* line, int index, int y)
 {
@@ -60,12 +73,25 @@ uint16_t programCounter(const TargetState& ts)
     return static_cast<uint16_t>(ts.registers.bytes[PcOffset] << 8 | ts.registers.bytes[PcOffset + 1]);
 }
 
+std::string stopReasonLine(const Target& target, const SymbolTable* symbols)
+{
+    const WindowWatchpoint& watchpoint = target.watchpoint;
+    if (!watchpoint.reasonRead) return {};
+    return stopReasonText(comparatorsOf(watchpoint.module), programCounter(target.targetState),
+                          watchpoint.bytes.data(), symbolNames(symbols));
+}
+
 void paintRegisterView(const Target& target, PaintContext& context) { paintRegisterView(target, context, nullptr); }
 
 void paintRegisterView(const Target& target, PaintContext& context, const SymbolTable* symbols)
 {
     const TargetState& ts = target.targetState;
     if (ts.registersValid == 0) return;
+    const std::string reason = stopReasonLine(target, symbols);
+    if (!reason.empty()) {
+        context.setBackgroundColor(White);
+        paintUpToListing(context, StatusLineX, StatusLineY, reason);
+    }
     char spLine[] = "SP  = 0x0000";
     char pcLine[] = "PC  = 0x[00]0000";
     char iyLine[] = "IY  = 0x0000";
@@ -110,9 +136,5 @@ void paintRegisterView(const Target& target, PaintContext& context, const Symbol
     }
     context.textOut(ViewX, y, instruction, static_cast<int>(std::strlen(instruction)));
     if (symbols == nullptr) return;
-    const std::string place = placeLine(*symbols, programCounter(ts));
-    // A long source line is cut a cell before the listing's column.
-    const int room = (ListingLeft - ViewX) / context.characterWidth() - 1;
-    const int length = std::min(static_cast<int>(place.size()), room);
-    if (length > 0) context.textOut(ViewX, y + 20, place.c_str(), length);
+    paintUpToListing(context, ViewX, y + 20, placeLine(*symbols, programCounter(ts)));
 }

@@ -26,3 +26,11 @@ std::string placeLine(const SymbolTable& table, uint16_t address)
     }
     return line;
 }
+
+AddressName symbolNames(const SymbolTable* table)
+{
+    return [table](uint16_t address) {
+        const Symbol* symbol = table != nullptr ? symbolAt(*table, address) : nullptr;
+        return symbol != nullptr ? symbol->name : std::string();
+    };
+}

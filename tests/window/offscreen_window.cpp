@@ -16,7 +16,7 @@ QtPlatform& offscreenPlatform()
 void OffscreenWindow::SetUp()
 {
     installPlatform(&offscreenPlatform());
-    target_.outcomeReceiver = [this](const Outcome& outcome) { showOutcome(target_, outcome); };
+    target_.outcomeReceiver = [this](const Outcome& outcome) { showOutcome(target_, outcome, symbols_.table.get()); };
     ASSERT_TRUE(offscreenPlatform().createMainWindow(
         "Harnox", "HARNOX", [this](const Message& message) { return mainWindowProc(target_, message, &symbols_); }));
     offscreenPlatform().showMainWindow();

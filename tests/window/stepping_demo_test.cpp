@@ -1,6 +1,7 @@
 // The window on the simulated board with the demo and its symbols, from the
 // Debug menu: "Run to..." the loop's top by name, "Step Over Line" through
-// the loop, "Step Over" the JSR, the title meanwhile, the watched sum.
+// the loop, "Step Over" the JSR, the title meanwhile, the watched sum, and
+// "Set Watchpoint..." on the sum, which the pass's end writes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "resources/resource_ids.h"
 #include "tests/sim/sim_process.h"
 #include "tests/window/demo_board_window.h"
+#include "views/register_view.h"
 
 namespace {
 class SteppingDemo : public DemoBoardWindow {
@@ -37,13 +39,13 @@ protected:
         ASSERT_TRUE(loadSymbolTable(HARNOX_SIM_BUILD_DIR "/demo/demo.elf", *symbols_.table, error));
         startBoard({"--image", demoImagePath()});
         watchValues(target_, {{"SUM", 0x2002, 0, 2}});
-        // The Run to dialog gets the loop's top by name; a notice is read and closed.
+        // The Run to and Set Watchpoint dialogs get their entry; a notice is read and closed.
         watcher_.setInterval(20);
         QObject::connect(&watcher_, &QTimer::timeout, [this] {
             auto* dialog = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr) return;
-            if (dialog->windowTitle() == "Run to") {
-                static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText(runTo_);
+            if (dialog->windowTitle() == "Run to" || dialog->windowTitle() == "Set Watchpoint") {
+                static_cast<QLineEdit*>(dialog->item(ControlAddressEdit))->setText(entry_);
             } else {
                 notices_.push_back(static_cast<QLabel*>(dialog->item(ControlNoticeText))->text().toStdString());
             }
@@ -75,7 +77,7 @@ protected:
     unsigned watchedSum() const { return target_.watches.bytes[0][0] << 8 | target_.watches.bytes[0][1]; }
 
     QTimer watcher_;
-    QString runTo_ = "next";
+    QString entry_ = "next";
     std::vector<std::string> notices_;
 };
 
@@ -135,7 +137,7 @@ TEST_F(SteppingDemo, RunToThatDoesNotGetThereIsTold)
     std::vector<std::string> titles;
     menu("Reset");
     ASSERT_TRUE(stepEnded(titles));
-    runTo_ = "F000";
+    entry_ = "F000";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         notices_.clear();
@@ -153,5 +155,32 @@ TEST_F(SteppingDemo, RunToThatDoesNotGetThereIsTold)
         EXPECT_EQ(notices_, std::vector<std::string>{notice});
         EXPECT_EQ(titles.back(), "Harnox - " + c.said);
     }
+}
+
+// The pass's end stores its sum, 1 + 4 + ... + 64: the watchpoint on SUM
+// stops the run after the STY, a notice says what was written, and the
+// reason stands above the registers.
+TEST_F(SteppingDemo, AWatchpointOnTheSumStopsTheRunAfterThePassStoresIt)
+{
+    sendFrame(target_, WakeUpByte);
+    std::vector<std::string> titles;
+    menu("Reset");
+    ASSERT_TRUE(stepEnded(titles));
+    entry_ = "SUM";
+    menu("Set Watchpoint...");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!target_.watchpoint.armed && std::chrono::steady_clock::now() < deadline) {
+        runMainLoopPass(target_, board_->devicePath().c_str());
+    }
+    ASSERT_TRUE(target_.watchpoint.armed);
+    target_.watches.read = false;
+    menu("Run");
+    ASSERT_TRUE(stepEnded(titles));
+    ASSERT_TRUE(target_.watchpoint.reasonRead);
+    EXPECT_EQ(pc(), 0x40B2u) << "the instruction after the STY";
+    EXPECT_EQ(watchedSum(), 204u);
+    const std::string said = "SUM written (2002 = 00 CC) by the instruction before 40B2";
+    EXPECT_EQ(notices_, std::vector<std::string>{said + "."});
+    EXPECT_EQ(stopReasonLine(target_, symbols_.table.get()), said);
 }
 } // namespace
