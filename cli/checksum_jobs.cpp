@@ -14,7 +14,6 @@
 
 namespace {
 constexpr uint8_t StatusRunning = 0x01;
-constexpr uint8_t StatusReset = 0x0C;
 
 // Why the sequence's outcome brought no checksums, in words.
 std::string whyNoChecksums(const Job& job)
@@ -29,7 +28,7 @@ std::string whyNoChecksums(const Job& job)
                       c.timeLimitMilliseconds / 1000.0);
     } else if (outcome.code != 0) {
         std::snprintf(text, sizeof text, "the board answered with %s", boardErrorText(outcome.code).c_str());
-    } else if (c.stopStatus == StatusReset) {
+    } else if (c.stopStatus == StopStatusReset) {
         std::snprintf(text, sizeof text, "the board was reset while the checksum routine ran");
     } else {
         std::snprintf(text, sizeof text, "the checksum routine stopped with status %02X", c.stopStatus);

@@ -18,8 +18,6 @@ constexpr uint16_t BreakpointMode = 0x0028;
 constexpr uint16_t PageRegister = 0x0030;
 constexpr int RegistersFrom0026 = 11;
 constexpr uint8_t InterruptMask = 0x10;
-constexpr uint8_t StatusHalted = 0x02;
-constexpr uint8_t StatusBreakpoint = 0x08;
 constexpr int LargestBlock = 256;
 constexpr int BlockHead = 4;
 
@@ -306,7 +304,7 @@ void stopped(FlashTarget& target, uint8_t status)
 {
     BoardChecksums& c = target.checksums;
     cancelStep(target, checksumTimedOut);
-    if (status == StatusBreakpoint) {
+    if (status == StopStatusBreakpoint) {
         // The routine reached its stop just as its limit sent the Halt, whose
         // own tail comes next.
         if (c.haltSent) {
@@ -318,11 +316,11 @@ void stopped(FlashTarget& target, uint8_t status)
         return;
     }
     c.haltSent = false;
-    if (status == StatusHalted && c.phase == ChecksumPhase::Running) {
+    if (status == StopStatusHalted && c.phase == ChecksumPhase::Running) {
         runEnding(target);
         return;
     }
-    if (status == StatusHalted) {
+    if (status == StopStatusHalted) {
         c.registersLost = true;
         restore(target, OutcomeKind::TimedOut);
         return;

@@ -61,6 +61,8 @@ struct ReplyTail {
 bool isErrorCode(uint8_t code);
 // 0x02 (halted), 0x04 (stepped), 0x08 (breakpoint), 0x0C (reset).
 bool isStopStatus(uint8_t status);
+// The stop report of a Halt.
+constexpr uint8_t StopStatusHalted = 0x02;
 // The stop report of a board that reset itself (its watchdog).
 constexpr uint8_t StopStatusReset = 0x0C;
 // The stop report of the debug module's comparators, a BGND or an SWI.
